@@ -1,0 +1,12 @@
+#pragma once
+#include "Clock.h"
+#include "CommandLine.h"
+#include "Containers.h"
+#include "CoreTypes.h"
+#include "CriticalSection.h"
+#include "DateTime.h"
+#include "Logging.h"
+#include "MathTypes.h"
+#include "NameTypes.h"
+#include "Text.h"
+#include "UnrealString.h"

@@ -1,0 +1,197 @@
+#include "Class.h"
+#include "ClassBuilder.h"
+#include <cctype>
+#include <cstring>
+
+bool UClass::IsChildOf(const UClass* Base) const
+{
+    for (const UClass* C = this; C; C = C->SuperClass)
+        if (C == Base)
+            return true;
+    return false;
+}
+
+bool UClass::ImplementsInterface(const UClass* Interface) const
+{
+    for (const UClass* C = this; C; C = C->SuperClass)
+        for (const UClass* I : C->Interfaces)
+            if (I->IsChildOf(Interface))
+                return true;
+    return false;
+}
+
+UClass* UClass::GetNativeClass()
+{
+    UClass* C = this;
+    while (C && !C->HasAnyClassFlags(CLASS_Native))
+        C = C->SuperClass;
+    return C;
+}
+
+UFunction* UClass::FindFunctionByName(FName FuncName) const
+{
+    if (auto It = FunctionCache.find(FuncName); It != FunctionCache.end())
+        return It->second;
+    UFunction* Found = nullptr;
+    for (const UClass* C = this; C && !Found; C = C->SuperClass)
+    {
+        for (UFunction* F : C->FunctionList)
+            if (F->Name == FuncName)
+            {
+                Found = F;
+                break;
+            }
+        for (size_t I = 0; !Found && I < C->Interfaces.size(); ++I)
+            Found = C->Interfaces[I]->FindFunctionByName(FuncName);
+    }
+    FunctionCache.emplace(FuncName, Found);
+    return Found;
+}
+
+const FProperty* UClass::FindPropertyByName(FName PropName) const
+{
+    for (const FProperty* P : PropertyList)
+        if (P->Name == PropName)
+            return P;
+    return nullptr;
+}
+
+const FContentOverride* UClass::FindContentOverrideSlow(FName EventName) const
+{
+    if (auto It = OverrideCache.find(EventName); It != OverrideCache.end())
+        return It->second;
+    const FContentOverride* Found = nullptr;
+    for (const UClass* C = this; C && C->IsContentClass() && !Found; C = C->SuperClass)
+        if (auto It = C->ContentOverrides.find(EventName); It != C->ContentOverrides.end())
+            Found = &It->second;
+    OverrideCache.emplace(EventName, Found);
+    return Found;
+}
+
+void UClass::AddFunction(std::unique_ptr<UFunction> F)
+{
+    F->Owner = this;
+    FunctionList.Add(F.get());
+    OwnedFunctions.push_back(std::move(F));
+    FunctionCache.clear();
+}
+
+void UClass::AddProperty(std::unique_ptr<FProperty> P)
+{
+    PropertyList.Add(P.get());
+    OwnedProperties.push_back(std::move(P));
+}
+
+void UClass::AddInterface(UClass* Interface, FInterfaceCast)
+{
+    Interfaces.AddUnique(Interface);
+    FunctionCache.clear();
+}
+
+void UClass::AddContentOverride(FName EventName, FContentOverride Override)
+{
+    ContentOverrides[EventName] = std::move(Override);
+    // Classes derived from this one may have cached a miss.
+    for (UClass* C : UE::Reflection::AllClasses())
+        C->OverrideCache.clear();
+    OverrideCache.clear();
+}
+
+void UClass::FinishBuilding()
+{
+    if (SuperClass)
+    {
+        TArray<const FProperty*> Own = std::move(PropertyList);
+        PropertyList = SuperClass->PropertyList;
+        PropertyList.Append(Own);
+    }
+    bAnyContentOverride = IsContentClass();
+    bBuilt = true;
+}
+
+void UClass::ApplyConstructionSteps(UObject* Object) const
+{
+    if (!IsContentClass())
+        return;
+    if (SuperClass)
+        SuperClass->ApplyConstructionSteps(Object);
+    for (const auto& Step : ConstructionSteps)
+        Step(Object);
+}
+
+namespace
+{
+struct FRegistry
+{
+    std::vector<UClass* (*)()> Pending;
+    TArray<UClass*> Built;
+    bool bBuilt = false;
+};
+
+FRegistry& Registry()
+{
+    static FRegistry R;
+    return R;
+}
+
+void Build(UClass* C)
+{
+    if (C->IsBuilt())
+        return;
+    if (C->SuperClass)
+        Build(C->SuperClass);
+    if (C->RegisterFn)
+        C->RegisterFn(C);
+    C->FinishBuilding();
+    Registry().Built.Add(C);
+}
+} // namespace
+
+UE::Reflection::FClassRegistrar::FClassRegistrar(UClass* (*StaticClassFn)())
+{
+    FRegistry& R = Registry();
+    R.Pending.push_back(StaticClassFn);
+    if (R.bBuilt) // a class registered after start-up (a test's own class)
+        Build(StaticClassFn());
+}
+
+void UE::Reflection::BuildAllClasses()
+{
+    FRegistry& R = Registry();
+    for (auto Fn : R.Pending)
+        Build(Fn());
+    R.bBuilt = true;
+}
+
+bool UE::Reflection::AreClassesBuilt() { return Registry().bBuilt; }
+
+const TArray<UClass*>& UE::Reflection::AllClasses() { return Registry().Built; }
+
+UClass* UE::Reflection::FindClass(FName Name)
+{
+    for (UClass* C : Registry().Built)
+        if (C->GetFName() == Name)
+            return C;
+    return nullptr;
+}
+
+UClass* UE::Reflection::FindClassByPath(const FString& Path)
+{
+    for (UClass* C : Registry().Built)
+        if (C->GetPathName().Equals(Path))
+            return C;
+    return nullptr;
+}
+
+void UE::Reflection::RegisterContentClass(UClass* Class)
+{
+    Build(Class);
+}
+
+FString UE::Reflection::ReflectedNameOf(const char* NativeName)
+{
+    // AFoo, UFoo, FFoo -> Foo; other names stay as they are.
+    if (NativeName[0] && std::strchr("AUFIE", NativeName[0]) && std::isupper(static_cast<unsigned char>(NativeName[1])))
+        return FString(NativeName + 1);
+    return FString(NativeName);
+}

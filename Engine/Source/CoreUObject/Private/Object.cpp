@@ -1,0 +1,175 @@
+#include "Class.h"
+#include "ClassBuilder.h"
+#include "UObjectGlobals.h"
+
+IMPLEMENT_CLASS(UObject);
+IMPLEMENT_CLASS(UInterface);
+
+void UObject::Register(TClassBuilder<UObject>&) {}
+void UInterface::Register(TClassBuilder<UInterface>& B) { B.ClassFlags(CLASS_Abstract | CLASS_Interface); }
+
+namespace
+{
+struct FSlot
+{
+    UObject* Object = nullptr;
+    int32 Serial = 1;
+};
+
+struct FObjectTable
+{
+    std::vector<FSlot> Slots;
+    std::vector<int32> Free;
+    int32 Live = 0;
+};
+
+FObjectTable& Table()
+{
+    static FObjectTable T;
+    return T;
+}
+
+struct FPendingConstruction
+{
+    UClass* Class = nullptr;
+    UObject* Outer = nullptr;
+    FName Name;
+    uint32 Flags = RF_NoFlags;
+};
+thread_local FPendingConstruction* Pending = nullptr;
+} // namespace
+
+struct FObjectConstruction
+{
+    static void Apply(UObject* Object, FPendingConstruction& P)
+    {
+        Object->ClassPrivate = P.Class;
+        Object->OuterPrivate = P.Outer;
+        Object->ObjectFlags = P.Flags;
+        if (P.Name.IsNone() && P.Class)
+        {
+            const FString Base = P.Class->GetName();
+            P.Name = (P.Flags & RF_ClassDefaultObject) ? FName(FString("Default__") + Base)
+                                                       : FName(Base + "_" + FString::FromInt(P.Class->NextInstanceNumber()));
+        }
+        Object->NamePrivate = P.Name;
+    }
+};
+
+UObject::UObject()
+{
+    if (FPendingConstruction* P = Pending)
+    {
+        Pending = nullptr; // nested constructions set their own
+        FObjectConstruction::Apply(this, *P);
+    }
+    FObjectTable& T = Table();
+    if (!T.Free.empty())
+    {
+        InternalIndex = T.Free.back();
+        T.Free.pop_back();
+    }
+    else
+    {
+        InternalIndex = static_cast<int32>(T.Slots.size());
+        T.Slots.emplace_back();
+    }
+    T.Slots[static_cast<size_t>(InternalIndex)].Object = this;
+    ++T.Live;
+}
+
+UObject::~UObject()
+{
+    FObjectTable& T = Table();
+    FSlot& S = T.Slots[static_cast<size_t>(InternalIndex)];
+    S.Object = nullptr;
+    ++S.Serial;
+    T.Free.push_back(InternalIndex);
+    --T.Live;
+}
+
+UWorld* UObject::GetWorld() const { return OuterPrivate ? OuterPrivate->GetWorld() : nullptr; }
+
+bool UObject::IsA(const UClass* SomeBase) const { return ClassPrivate && ClassPrivate->IsChildOf(SomeBase); }
+
+UFunction* UObject::FindFunction(FName Name) const { return ClassPrivate ? ClassPrivate->FindFunctionByName(Name) : nullptr; }
+
+void UObject::ProcessEvent(UFunction* Function, void* Parms)
+{
+    if (!Function)
+        return;
+    if (const FContentOverride* O = ClassPrivate->FindContentOverride(Function->Name); O && O->ParamsType == Function->ParamsType)
+        O->Invoke(this, Parms);
+    else if (Function->Native)
+        Function->Native(this, Parms);
+}
+
+bool IsValid(const UObject* Object) { return Object && !Object->IsPendingKill(); }
+
+UObject* GUObjectArray::Resolve(int32 Index, int32 Serial)
+{
+    FObjectTable& T = Table();
+    if (Index < 0 || static_cast<size_t>(Index) >= T.Slots.size())
+        return nullptr;
+    const FSlot& S = T.Slots[static_cast<size_t>(Index)];
+    return S.Serial == Serial ? S.Object : nullptr;
+}
+
+int32 GUObjectArray::SerialOf(int32 Index)
+{
+    FObjectTable& T = Table();
+    return Index >= 0 && static_cast<size_t>(Index) < T.Slots.size() ? T.Slots[static_cast<size_t>(Index)].Serial : 0;
+}
+
+int32 GUObjectArray::NumLive() { return Table().Live; }
+
+void GUObjectArray::Destroy(UObject* Object) { delete Object; }
+
+UObject* StaticConstructObject(UClass* Class, UObject* Outer, FName Name, uint32 Flags)
+{
+    if (!Class)
+        return nullptr;
+    if (Class->HasAnyClassFlags(CLASS_Abstract) && !(Flags & RF_ClassDefaultObject))
+    {
+        UE_LOG(LogEngine, Error, "Cannot construct an object of the abstract class %s", *Class->GetName());
+        return nullptr;
+    }
+    UClass* Native = Class->GetNativeClass();
+    if (!Native || !Native->Factory)
+        return nullptr;
+    FPendingConstruction P{Class, Outer, Name, Flags};
+    FPendingConstruction* Saved = Pending;
+    Pending = &P;
+    UObject* Object = Native->Factory();
+    Pending = Saved;
+    Class->ApplyConstructionSteps(Object);
+    return Object;
+}
+
+namespace
+{
+bool GInitialized = false;
+}
+
+void UE::ObjectSystem::Initialize()
+{
+    if (GInitialized)
+        return;
+    GInitialized = true;
+    UE::Reflection::BuildAllClasses();
+    FModuleManager::Get().LoadAllRegisteredModules();
+    UE::Content::RunContentDefinitions();
+    for (UClass* Class : UE::Reflection::AllClasses())
+        if (!Class->GetDefaultObject())
+            Class->SetDefaultObject(StaticConstructObject(Class, nullptr, NAME_None, RF_ClassDefaultObject));
+}
+
+bool UE::ObjectSystem::IsInitialized() { return GInitialized; }
+
+void UE::ObjectSystem::DestroyAllObjects()
+{
+    FObjectTable& T = Table();
+    for (size_t I = T.Slots.size(); I-- > 0;)
+        if (UObject* O = T.Slots[I].Object; O && !O->HasAnyFlags(RF_ClassDefaultObject))
+            delete O;
+}

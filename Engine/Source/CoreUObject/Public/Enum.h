@@ -1,0 +1,70 @@
+#pragma once
+#include "CoreMinimal.h"
+#include <initializer_list>
+#include <type_traits>
+#include <utility>
+
+// A reflected enumeration. Entries are stored qualified ("ENetworkSequence::Initial") and end
+// with the generated one above the last value ("ENetworkSequence_MAX", or "CT_MAX" when every
+// entry shares the "CT_" prefix).
+class UEnum
+{
+public:
+    UEnum(FString InName, const char* InModule, std::initializer_list<std::pair<const char*, int64>> InEntries);
+
+    FString GetName() const { return Name; }
+    FString GetPackageName() const { return FString("/Script/") + ModuleName; }
+    int32 NumEnums() const { return Entries.Num(); }
+    FName GetNameByIndex(int32 Index) const { return Entries[Index].first; }
+    int64 GetValueByIndex(int32 Index) const { return Entries[Index].second; }
+    FName GetNameByValue(int64 Value) const;         // qualified, None when unknown
+    FString GetNameStringByValue(int64 Value) const; // without the enumeration prefix
+    int64 GetValueByName(FName QualifiedOrShort) const; // INDEX_NONE when unknown
+    int64 GetMaxEnumValue() const { return Entries.Last().second; }
+    bool IsValidEnumValue(int64 Value) const;
+
+private:
+    FString Name;
+    const char* ModuleName;
+    TArray<std::pair<FName, int64>> Entries;
+};
+
+namespace UE::Reflection
+{
+void RegisterEnum(UEnum* Enum);
+UEnum* FindEnum(const FString& Name);
+const TArray<UEnum*>& AllEnums();
+} // namespace UE::Reflection
+
+template <typename E>
+UEnum* StaticEnum();
+
+// Registers an enumeration: IMPLEMENT_ENUM(ENetworkSequence, {"Initial", 0}, {"Loading", 1});
+#define IMPLEMENT_ENUM(EnumType, ...)                                                            \
+    template <>                                                                                  \
+    UEnum* StaticEnum<EnumType>()                                                                \
+    {                                                                                            \
+        static UEnum* Enum = [] {                                                                \
+            auto* E = new UEnum(#EnumType, UE_MODULE_NAME, {__VA_ARGS__});                       \
+            ::UE::Reflection::RegisterEnum(E);                                                   \
+            return E;                                                                            \
+        }();                                                                                     \
+        return Enum;                                                                             \
+    }                                                                                            \
+    static UEnum* const EnumType##_Registered = StaticEnum<EnumType>()
+
+// Byte-sized wrapper of a namespaced enumeration.
+template <typename E>
+class TEnumAsByte
+{
+public:
+    TEnumAsByte() = default;
+    TEnumAsByte(E V) : Value(static_cast<uint8>(V)) {}
+    operator E() const { return static_cast<E>(Value); }
+    E GetValue() const { return static_cast<E>(Value); }
+    bool operator==(E V) const { return Value == static_cast<uint8>(V); }
+    bool operator==(const TEnumAsByte&) const = default;
+
+private:
+    uint8 Value = 0;
+};

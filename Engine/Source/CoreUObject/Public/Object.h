@@ -1,0 +1,126 @@
+#pragma once
+#include "CoreMinimal.h"
+#include "ObjectMacros.h"
+#include <type_traits>
+
+class UClass;
+class UFunction;
+class UWorld;
+
+enum EObjectFlags : uint32
+{
+    RF_NoFlags = 0,
+    RF_ClassDefaultObject = 1u << 0,
+    RF_PendingKill = 1u << 1,
+};
+
+// Base of every reflected object. Objects are made by NewObject (or spawned by a world),
+// never with a plain new, so that each knows its class.
+class UObject
+{
+public:
+    using ThisClass = UObject;
+    static UClass* StaticClass();
+    static void Register(TClassBuilder<UObject>& B);
+
+    UObject();
+    virtual ~UObject();
+    UObject(const UObject&) = delete;
+    UObject& operator=(const UObject&) = delete;
+
+    UClass* GetClass() const { return ClassPrivate; }
+    FName GetFName() const { return NamePrivate; }
+    FString GetName() const { return NamePrivate.ToString(); }
+    UObject* GetOuter() const { return OuterPrivate; }
+    virtual UWorld* GetWorld() const;
+    int32 GetUniqueID() const { return InternalIndex; }
+
+    bool IsA(const UClass* SomeBase) const;
+    template <typename T>
+    bool IsA() const { return IsA(T::StaticClass()); }
+    bool HasAnyFlags(uint32 Flags) const { return (ObjectFlags & Flags) != 0; }
+    bool IsTemplate() const { return HasAnyFlags(RF_ClassDefaultObject); }
+    bool IsPendingKill() const { return HasAnyFlags(RF_PendingKill); }
+    void MarkPendingKill() { ObjectFlags |= RF_PendingKill; }
+
+    // Reflection: the function of that name on this object's class (content first), or null.
+    UFunction* FindFunction(FName Name) const;
+    // Runs a reflected function with a parameter block built for its signature:
+    // the content implementation when there is one, else the native body, else nothing.
+    virtual void ProcessEvent(UFunction* Function, void* Parms);
+
+private:
+    friend struct FObjectConstruction;
+    UClass* ClassPrivate = nullptr;
+    UObject* OuterPrivate = nullptr;
+    FName NamePrivate;
+    uint32 ObjectFlags = RF_NoFlags;
+    int32 InternalIndex = INDEX_NONE;
+};
+
+// True while the object exists and is not marked for destruction.
+bool IsValid(const UObject* Object);
+
+// The process-wide table of live objects; weak pointers name a slot and its serial number.
+namespace GUObjectArray
+{
+UObject* Resolve(int32 Index, int32 Serial); // null when gone
+int32 SerialOf(int32 Index);
+int32 NumLive();
+void Destroy(UObject* Object); // deletes now; weak pointers to it go null
+} // namespace GUObjectArray
+
+template <typename T>
+class TWeakObjectPtr
+{
+public:
+    TWeakObjectPtr() = default;
+    TWeakObjectPtr(std::nullptr_t) {}
+    TWeakObjectPtr(const T* Object)
+    {
+        if (Object)
+        {
+            Index = static_cast<const UObject*>(Object)->GetUniqueID();
+            Serial = GUObjectArray::SerialOf(Index);
+        }
+    }
+    T* Get() const
+    {
+        UObject* O = Index == INDEX_NONE ? nullptr : GUObjectArray::Resolve(Index, Serial);
+        return O && !O->IsPendingKill() ? static_cast<T*>(O) : nullptr;
+    }
+    bool IsValid() const { return Get() != nullptr; }
+    bool IsStale() const { return Index != INDEX_NONE && Get() == nullptr; }
+    T* operator->() const { return Get(); }
+    explicit operator bool() const { return IsValid(); }
+    bool operator==(const TWeakObjectPtr& O) const { return Index == O.Index && Serial == O.Serial; }
+    void Reset() { Index = INDEX_NONE; Serial = 0; }
+
+private:
+    int32 Index = INDEX_NONE;
+    int32 Serial = 0;
+};
+
+// Object creation: the class may be T or any class derived from it, content classes included.
+UObject* StaticConstructObject(UClass* Class, UObject* Outer, FName Name, uint32 Flags = RF_NoFlags);
+
+template <typename T>
+T* NewObject(UObject* Outer = nullptr, UClass* Class = T::StaticClass(), FName Name = NAME_None)
+{
+    return static_cast<T*>(StaticConstructObject(Class, Outer, Name));
+}
+
+template <typename To, typename From>
+To* Cast(From* Object)
+{
+    return Object ? dynamic_cast<To*>(Object) : nullptr;
+}
+
+template <typename To, typename From>
+To* CastChecked(From* Object)
+{
+    To* Result = Cast<To>(Object);
+    if (!Result)
+        std::abort();
+    return Result;
+}

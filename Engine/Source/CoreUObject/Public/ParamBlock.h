@@ -1,0 +1,229 @@
+#pragma once
+#include "Class.h"
+#include <tuple>
+#include <type_traits>
+
+// The parameter block of a reflected call: the parameters by value (out parameters are written
+// back into it) and, for functions with a result, the return slot. A native call, a content
+// implementation and a delegate broadcast all pass one of these.
+template <typename R, typename... A>
+struct TParamBlock
+{
+    std::tuple<A...> Params;
+    R ReturnValue{};
+};
+
+template <typename... A>
+struct TParamBlock<void, A...>
+{
+    std::tuple<A...> Params;
+};
+
+namespace UE::Reflection
+{
+template <typename T>
+using TParam = std::remove_cvref_t<T>;
+
+template <typename F>
+struct TFunctionTraits;
+
+template <typename R, typename... A>
+struct TFunctionTraits<R (*)(A...)>
+{
+    using Class = void;
+    using Return = R;
+    using Block = TParamBlock<R, TParam<A>...>;
+    static constexpr bool bMember = false;
+    static constexpr bool bConst = false;
+    static constexpr size_t Arity = sizeof...(A);
+};
+
+template <typename C, typename R, typename... A>
+struct TFunctionTraits<R (C::*)(A...)> : TFunctionTraits<R (*)(A...)>
+{
+    using Class = C;
+    static constexpr bool bMember = true;
+};
+
+template <typename C, typename R, typename... A>
+struct TFunctionTraits<R (C::*)(A...) const> : TFunctionTraits<R (*)(A...)>
+{
+    using Class = C;
+    static constexpr bool bMember = true;
+    static constexpr bool bConst = true;
+};
+
+// Calls Fn on Self with the block's parameters (as lvalues, so references write back).
+template <auto Fn, typename Self, typename Block>
+void CallWithBlock(Self* Object, Block& B)
+{
+    using Traits = TFunctionTraits<decltype(Fn)>;
+    auto Invoke = [&](auto&... Args) -> decltype(auto) {
+        if constexpr (Traits::bMember)
+            return (Object->*Fn)(Args...);
+        else
+            return Fn(Args...);
+    };
+    if constexpr (std::is_void_v<typename Traits::Return>)
+        std::apply(Invoke, B.Params);
+    else
+        B.ReturnValue = std::apply(Invoke, B.Params);
+}
+
+template <typename C>
+C* CastSelf(UObject* Object)
+{
+    if constexpr (std::is_base_of_v<UObject, C>)
+        return static_cast<C*>(Object);
+    else
+        return dynamic_cast<C*>(Object); // interface side
+}
+
+// The native body of a reflected function.
+template <auto Fn>
+void NativeThunk(UObject* Object, void* Parms)
+{
+    using Traits = TFunctionTraits<decltype(Fn)>;
+    auto& B = *static_cast<typename Traits::Block*>(Parms);
+    if constexpr (Traits::bMember)
+    {
+        auto* Self = CastSelf<std::remove_const_t<typename Traits::Class>>(Object);
+        if (Self)
+            CallWithBlock<Fn>(Self, B);
+    }
+    else
+    {
+        CallWithBlock<Fn>(static_cast<void*>(nullptr), B);
+    }
+}
+
+// Lambda traits for typed content implementations: (Self*, Params...) -> R.
+template <typename L>
+struct TLambdaTraits : TLambdaTraits<decltype(&L::operator())>
+{
+};
+template <typename L, typename R, typename S, typename... A>
+struct TLambdaTraits<R (L::*)(S, A...) const>
+{
+    using Self = std::remove_pointer_t<S>;
+    using Block = TParamBlock<R, TParam<A>...>;
+    using Return = R;
+};
+template <typename L, typename R, typename S, typename... A>
+struct TLambdaTraits<R (L::*)(S, A...)> : TLambdaTraits<R (L::*)(S, A...) const>
+{
+};
+
+template <typename Lambda>
+FContentOverride MakeContentOverride(Lambda Body)
+{
+    using Traits = TLambdaTraits<Lambda>;
+    FContentOverride O;
+    O.ParamsType = typeid(typename Traits::Block);
+    O.Invoke = [Body](UObject* Object, void* Parms) mutable {
+        auto& B = *static_cast<typename Traits::Block*>(Parms);
+        auto* Self = CastSelf<typename Traits::Self>(Object);
+        auto Call = [&](auto&... Args) -> decltype(auto) { return Body(Self, Args...); };
+        if constexpr (std::is_void_v<typename Traits::Return>)
+            std::apply(Call, B.Params);
+        else
+            B.ReturnValue = std::apply(Call, B.Params);
+    };
+    return O;
+}
+} // namespace UE::Reflection
+
+enum class ECallResult : uint8
+{
+    Ran,            // the function ran (it may have returned nothing)
+    NoSuchFunction, // the object's class has no function of that name
+    WrongSignature, // the function exists but takes another parameter block
+    NotImplemented, // an event that neither content nor native code implements
+};
+
+// Calls a reflected function by name. Signature names the parameters and result as declared
+// (reference markings are ignored): CallFunctionByName<void(FString, bool)>(Obj, "SetX", S, true).
+template <typename Sig>
+struct TFunctionCall;
+
+template <typename R, typename... A>
+struct TFunctionCall<R(A...)>
+{
+    using Block = TParamBlock<R, UE::Reflection::TParam<A>...>;
+    static ECallResult Run(UObject* Object, FName Name, Block& B)
+    {
+        if (!Object)
+            return ECallResult::NoSuchFunction;
+        UFunction* F = Object->FindFunction(Name);
+        if (!F)
+            return ECallResult::NoSuchFunction;
+        if (F->ParamsType != typeid(Block))
+            return ECallResult::WrongSignature;
+        if (!F->Native && !Object->GetClass()->FindContentOverride(F->Name))
+            return ECallResult::NotImplemented;
+        Object->ProcessEvent(F, &B);
+        return ECallResult::Ran;
+    }
+};
+
+template <typename Sig, typename... P>
+ECallResult CallFunctionByName(UObject* Object, FName Name, P&&... Args)
+{
+    typename TFunctionCall<Sig>::Block B{{std::forward<P>(Args)...}};
+    return TFunctionCall<Sig>::Run(Object, Name, B);
+}
+
+namespace UE
+{
+// Raises a Blueprint-implementable event: the content implementation runs when the object's
+// class has one; otherwise nothing happens and a result, if any, is its default value.
+template <auto Fn, typename Self, typename... P>
+auto RaiseEvent(Self* Object, const FName& Name, P&&... Args) -> typename Reflection::TFunctionTraits<decltype(Fn)>::Return
+{
+    using Traits = Reflection::TFunctionTraits<decltype(Fn)>;
+    using R = typename Traits::Return;
+    UObject* Obj = const_cast<UObject*>(static_cast<const UObject*>(Object));
+    if (const FContentOverride* O = Obj->GetClass()->FindContentOverride(Name))
+    {
+        typename Traits::Block B{{std::forward<P>(Args)...}};
+        O->Invoke(Obj, &B);
+        if constexpr (!std::is_void_v<R>)
+            return B.ReturnValue;
+        else
+            return;
+    }
+    if constexpr (!std::is_void_v<R>)
+        return R{};
+}
+
+// Raises a Blueprint-native event: the content implementation when there is one, else Native().
+template <auto Fn, typename Self, typename NativeFn, typename... P>
+auto RaiseNativeEvent(Self* Object, const FName& Name, NativeFn&& Native, P&&... Args)
+    -> typename Reflection::TFunctionTraits<decltype(Fn)>::Return
+{
+    using Traits = Reflection::TFunctionTraits<decltype(Fn)>;
+    UObject* Obj = const_cast<UObject*>(static_cast<const UObject*>(Object));
+    if (const FContentOverride* O = Obj->GetClass()->FindContentOverride(Name))
+    {
+        typename Traits::Block B{{std::forward<P>(Args)...}};
+        O->Invoke(Obj, &B);
+        if constexpr (!std::is_void_v<typename Traits::Return>)
+            return B.ReturnValue;
+        else
+            return;
+    }
+    return Native();
+}
+} // namespace UE
+
+// Body of a Blueprint-implementable event declared in a class with UCLASS_BODY.
+#define BLUEPRINT_EVENT_BODY(Func, ...)            \
+    static const FName EventName__##Func(#Func); \
+    return ::UE::RaiseEvent<&ThisClass::Func>(this, EventName__##Func, ##__VA_ARGS__)
+
+// Body of a Blueprint-native event whose native default is Func##_Implementation.
+#define NATIVE_EVENT_BODY(Func, ...)                                                                      \
+    static const FName EventName__##Func(#Func);                                                        \
+    return ::UE::RaiseNativeEvent<&ThisClass::Func>(this, EventName__##Func,                            \
+                                                     [&]() { return this->Func##_Implementation(__VA_ARGS__); }, \
+                                                     ##__VA_ARGS__)

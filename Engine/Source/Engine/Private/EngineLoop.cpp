@@ -1,0 +1,46 @@
+#include "EngineLoop.h"
+
+namespace
+{
+bool GPreInitialized = false;
+}
+
+void FEngineLoop::PreInit(const FString& CommandLine)
+{
+    FCommandLine::Set(*CommandLine);
+    if (GPreInitialized)
+        return;
+    GPreInitialized = true;
+    UE::ObjectSystem::Initialize();
+    GEngine = NewObject<UEngine>();
+}
+
+bool FEngineLoop::IsPreInitialized() { return GPreInitialized; }
+
+UWorld* FEngineLoop::StartWorld(const FLevelDescription& Level)
+{
+    EndWorld();
+    World = NewObject<UWorld>(nullptr, UWorld::StaticClass(), FName(Level.Name.IsEmpty() ? FString("World") : Level.Name));
+    GWorld = World;
+    World->LoadLevel(Level);
+    return World;
+}
+
+void FEngineLoop::Tick(float DeltaSeconds, FManualClock* Clock)
+{
+    if (Clock)
+        Clock->AdvanceSeconds(DeltaSeconds);
+    if (GEngine)
+        GEngine->Tick(DeltaSeconds);
+    if (World)
+        World->Tick(DeltaSeconds);
+}
+
+void FEngineLoop::EndWorld()
+{
+    if (!World)
+        return;
+    World->EndPlay(EEndPlayReason::Quit);
+    delete World;
+    World = nullptr;
+}

@@ -1,0 +1,38 @@
+#include "GameplayStatics.h"
+
+IMPLEMENT_CLASS(UBlueprintFunctionLibrary);
+IMPLEMENT_CLASS(UGameplayStatics);
+
+void UBlueprintFunctionLibrary::Register(TClassBuilder<UBlueprintFunctionLibrary>& B) { B.ClassFlags(CLASS_Abstract); }
+void UGameplayStatics::Register(TClassBuilder<UGameplayStatics>&) {}
+
+void UGameplayStatics::GetAllActorsOfClass(const UObject* WorldContextObject, TSubclassOf<AActor> ActorClass, TArray<AActor*>& OutActors)
+{
+    OutActors.Empty();
+    UWorld* World = WorldContextObject ? WorldContextObject->GetWorld() : nullptr;
+    UClass* Class = ActorClass.Get();
+    if (!World || !Class)
+        return;
+    for (AActor* A : World->GetActors())
+        if (!A->IsPendingKill() && A->IsA(Class))
+            OutActors.Add(A);
+}
+
+void UGameplayStatics::GetAllActorsWithInterface(const UObject* WorldContextObject, TSubclassOf<UInterface> Interface, TArray<AActor*>& OutActors)
+{
+    OutActors.Empty();
+    UWorld* World = WorldContextObject ? WorldContextObject->GetWorld() : nullptr;
+    UClass* Class = Interface.Get();
+    if (!World || !Class)
+        return;
+    for (AActor* A : World->GetActors())
+        if (!A->IsPendingKill() && A->GetClass()->ImplementsInterface(Class))
+            OutActors.Add(A);
+}
+
+AActor* UGameplayStatics::GetActorOfClass(const UObject* WorldContextObject, TSubclassOf<AActor> ActorClass)
+{
+    TArray<AActor*> Found;
+    GetAllActorsOfClass(WorldContextObject, ActorClass, Found);
+    return Found.empty() ? nullptr : Found[0];
+}

@@ -1,0 +1,100 @@
+#include "World.h"
+
+IMPLEMENT_CLASS(UWorld);
+
+void UWorld::Register(TClassBuilder<UWorld>&) {}
+
+UWorld* GWorld = nullptr;
+
+UWorld::~UWorld()
+{
+    EndPlay(EEndPlayReason::Quit);
+    for (size_t I = Actors.size(); I-- > 0;)
+        delete Actors[I];
+    for (size_t I = Destroyed.size(); I-- > 0;)
+        delete Destroyed[I];
+    if (GWorld == this)
+        GWorld = nullptr;
+}
+
+AActor* UWorld::SpawnActor(UClass* Class, const FVector* Location, const FRotator* Rotation, const FActorSpawnParameters& Parameters)
+{
+    if (!Class || !Class->IsChildOf(AActor::StaticClass()) || Class->HasAnyClassFlags(CLASS_Abstract) || bEndedPlay)
+        return nullptr;
+    auto* Actor = static_cast<AActor*>(StaticConstructObject(Class, this, Parameters.Name));
+    if (!Actor)
+        return nullptr;
+    if (Location)
+        Actor->RelativeLocation = *Location;
+    if (Rotation)
+        Actor->RelativeRotation = *Rotation;
+    Actor->PrimaryActorTick.bTickEnabled = Actor->PrimaryActorTick.bStartWithTickEnabled;
+    Actors.Add(Actor);
+    if (bBegunPlay)
+        Actor->BeginPlay();
+    return Actor;
+}
+
+bool UWorld::DestroyActor(AActor* Actor)
+{
+    if (!Actor || Actor->GetWorld() != this)
+        return false;
+    if (Actor->IsPendingKill())
+        return true;
+    Actor->MarkPendingKill();
+    if (Actor->bActorBegunPlay && !Actor->bActorEndedPlay)
+        Actor->EndPlay(EEndPlayReason::Destroyed);
+    for (AActor* Child : Actors)
+        if (Child->GetAttachParentActor() == Actor)
+            Child->DetachFromActor();
+    Actors.Remove(Actor);
+    Destroyed.Add(Actor);
+    return true;
+}
+
+void UWorld::LoadLevel(const FLevelDescription& Level)
+{
+    for (const FLevelActor& Placed : Level.Actors)
+        if (AActor* A = SpawnActor(Placed.Class, &Placed.Location, &Placed.Rotation))
+        {
+            if (Placed.Setup)
+                Placed.Setup(A);
+        }
+        else
+            UE_LOG(LogEngine, Error, "Level %s: cannot place an actor of class %s", *Level.Name,
+                   Placed.Class ? *Placed.Class->GetName() : "(none)");
+    BeginPlay();
+}
+
+void UWorld::BeginPlay()
+{
+    if (bBegunPlay)
+        return;
+    bBegunPlay = true;
+    const TArray<AActor*> Snapshot = Actors;
+    for (AActor* A : Snapshot)
+        if (!A->IsPendingKill() && !A->bActorBegunPlay)
+            A->BeginPlay();
+}
+
+void UWorld::Tick(float InDeltaSeconds)
+{
+    DeltaSeconds = InDeltaSeconds;
+    ++FrameNumber;
+    const TArray<AActor*> Snapshot = Actors;
+    for (AActor* A : Snapshot)
+        if (!A->IsPendingKill() && A->bActorBegunPlay && A->PrimaryActorTick.bCanEverTick && A->PrimaryActorTick.bTickEnabled)
+            A->Tick(InDeltaSeconds);
+    TimeSeconds += InDeltaSeconds;
+}
+
+void UWorld::EndPlay(EEndPlayReason::Type Reason)
+{
+    if (bEndedPlay)
+        return;
+    bEndedPlay = true;
+    const TArray<AActor*> Snapshot = Actors;
+    for (AActor* A : Snapshot)
+        if (A->bActorBegunPlay && !A->bActorEndedPlay)
+            A->EndPlay(Reason);
+}

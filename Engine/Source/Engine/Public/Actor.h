@@ -1,0 +1,102 @@
+#pragma once
+#include "UObjectGlobals.h"
+
+namespace EEndPlayReason
+{
+enum Type : uint8
+{
+    Destroyed,
+    LevelTransition,
+    EndPlayInEditor,
+    RemovedFromWorld,
+    Quit,
+};
+}
+
+enum class ETeleportType : uint8 { None, TeleportPhysics };
+enum class EAttachmentRule : uint8 { KeepRelative, KeepWorld, SnapToTarget };
+
+struct FAttachmentTransformRules
+{
+    EAttachmentRule LocationRule;
+    EAttachmentRule RotationRule;
+    EAttachmentRule ScaleRule;
+    bool bWeldSimulatedBodies;
+
+    FAttachmentTransformRules(EAttachmentRule Rule, bool bInWeld)
+        : LocationRule(Rule), RotationRule(Rule), ScaleRule(Rule), bWeldSimulatedBodies(bInWeld) {}
+    static const FAttachmentTransformRules KeepRelativeTransform;
+    static const FAttachmentTransformRules KeepWorldTransform;
+    static const FAttachmentTransformRules SnapToTargetNotIncludingScale;
+};
+
+struct FHitResult
+{
+    bool bBlockingHit = false;
+    FVector Location;
+    FVector ImpactPoint;
+    class AActor* Actor = nullptr;
+};
+
+struct FActorTickFunction
+{
+    bool bCanEverTick = false;
+    bool bStartWithTickEnabled = true;
+    bool bTickEnabled = true;
+};
+
+
+// An object placed in or spawned into a world. Its transform is kept relative to its parent
+// when attached, else in world space.
+class AActor : public UObject
+{
+    UCLASS_BODY(AActor, UObject)
+
+public:
+    AActor();
+    ~AActor() override;
+
+    FActorTickFunction PrimaryActorTick;
+
+    virtual void BeginPlay();
+    virtual void Tick(float DeltaSeconds);
+    virtual void EndPlay(const EEndPlayReason::Type EndPlayReason);
+    bool Destroy();
+    void K2_DestroyActor() { Destroy(); }
+
+    UWorld* GetWorld() const override;
+    bool HasActorBegunPlay() const { return bActorBegunPlay; }
+    bool IsActorBeingDestroyed() const { return IsPendingKill(); }
+    void SetActorTickEnabled(bool bEnabled) { PrimaryActorTick.bTickEnabled = bEnabled; }
+    bool IsActorTickEnabled() const { return PrimaryActorTick.bTickEnabled; }
+
+    FTransform GetActorTransform() const;
+    FVector GetActorLocation() const { return GetActorTransform().Translation; }
+    FRotator GetActorRotation() const;
+    FVector GetActorScale3D() const { return GetActorTransform().Scale3D; }
+    FVector GetActorForwardVector() const { return GetActorTransform().Rotation.RotateVector({1, 0, 0}); }
+    bool SetActorLocation(const FVector& NewLocation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
+                          ETeleportType Teleport = ETeleportType::None);
+    bool SetActorRotation(const FRotator& NewRotation, ETeleportType Teleport = ETeleportType::None);
+    void SetActorScale3D(const FVector& NewScale);
+    void SetActorRelativeLocation(const FVector& NewRelativeLocation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
+                                  ETeleportType Teleport = ETeleportType::None);
+    void SetActorRelativeRotation(const FRotator& NewRelativeRotation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
+                                  ETeleportType Teleport = ETeleportType::None);
+    FVector GetRelativeLocation() const { return RelativeLocation; }
+    FRotator GetRelativeRotation() const { return RelativeRotation; }
+
+    void AttachToActor(AActor* Parent, const FAttachmentTransformRules& AttachmentRules, FName SocketName = NAME_None);
+    void DetachFromActor();
+    AActor* GetAttachParentActor() const { return AttachParent.Get(); }
+    void GetAttachedActors(TArray<AActor*>& OutActors) const;
+
+private:
+    friend class UWorld;
+    FVector RelativeLocation;
+    FRotator RelativeRotation;
+    FVector RelativeScale = FVector::OneVector();
+    TWeakObjectPtr<AActor> AttachParent;
+    bool bActorBegunPlay = false;
+    bool bActorEndedPlay = false;
+};

@@ -1,0 +1,78 @@
+#pragma once
+#include "Actor.h"
+#include <functional>
+
+struct FActorSpawnParameters
+{
+    FName Name;
+    AActor* Owner = nullptr;
+};
+
+// An actor of a level: its class (native or content), where it stands, and set-up run before play.
+struct FLevelActor
+{
+    UClass* Class = nullptr;
+    FVector Location;
+    FRotator Rotation;
+    std::function<void(AActor*)> Setup;
+};
+
+struct FLevelDescription
+{
+    FString Name;
+    TArray<FLevelActor> Actors;
+};
+
+// The one world of the process: actors in spawn order, play, frames and time.
+class UWorld : public UObject
+{
+    UCLASS_BODY(UWorld, UObject)
+
+public:
+    UWorld() = default;
+    ~UWorld() override;
+
+    UWorld* GetWorld() const override { return const_cast<UWorld*>(this); }
+
+    // Spawns with the engine's default parameters; null when the class cannot be spawned.
+    AActor* SpawnActor(UClass* Class, const FVector* Location = nullptr, const FRotator* Rotation = nullptr,
+                       const FActorSpawnParameters& Parameters = FActorSpawnParameters());
+    template <typename T>
+    T* SpawnActor(UClass* Class, const FVector* Location = nullptr, const FRotator* Rotation = nullptr,
+                  const FActorSpawnParameters& Parameters = FActorSpawnParameters())
+    {
+        return Class && Class->IsChildOf(T::StaticClass()) ? static_cast<T*>(SpawnActor(Class, Location, Rotation, Parameters)) : nullptr;
+    }
+    template <typename T>
+    T* SpawnActor(const FActorSpawnParameters& Parameters = FActorSpawnParameters())
+    {
+        return SpawnActor<T>(T::StaticClass(), nullptr, nullptr, Parameters);
+    }
+    bool DestroyActor(AActor* Actor);
+
+    // Places a level's actors, then begins play.
+    void LoadLevel(const FLevelDescription& Level);
+    void BeginPlay();
+    bool HasBegunPlay() const { return bBegunPlay; }
+    // One frame: every ticking actor once, in spawn order, with the frame time.
+    void Tick(float DeltaSeconds);
+    // Ends play for every actor (the level closes).
+    void EndPlay(EEndPlayReason::Type Reason = EEndPlayReason::Quit);
+
+    float GetTimeSeconds() const { return TimeSeconds; }
+    float GetDeltaSeconds() const { return DeltaSeconds; }
+    uint64 GetFrameNumber() const { return FrameNumber; }
+    const TArray<AActor*>& GetActors() const { return Actors; } // live actors in spawn order
+
+private:
+    TArray<AActor*> Actors;
+    TArray<AActor*> Destroyed; // freed with the world, so stale raw pointers stay readable
+    bool bBegunPlay = false;
+    bool bEndedPlay = false;
+    float TimeSeconds = 0;
+    float DeltaSeconds = 0;
+    uint64 FrameNumber = 0;
+};
+
+// The world that the engine loop runs, or null.
+extern UWorld* GWorld;
