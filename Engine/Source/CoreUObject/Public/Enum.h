@@ -40,18 +40,22 @@ template <typename E>
 UEnum* StaticEnum();
 
 // Registers an enumeration: IMPLEMENT_ENUM(ENetworkSequence, {"Initial", 0}, {"Loading", 1});
-#define IMPLEMENT_ENUM(EnumType, ...)                                                            \
+#define IMPLEMENT_ENUM(EnumType, ...) IMPLEMENT_ENUM_NAMED(EnumType, EnumType, __VA_ARGS__)
+
+// A namespaced enumeration registers under its namespace's name:
+//   IMPLEMENT_ENUM_NAMED(EFindResult::Type, EFindResult, {"Found", 0}, {"NotFound", 1});
+#define IMPLEMENT_ENUM_NAMED(EnumType, EnumName, ...)                                            \
     template <>                                                                                  \
     UEnum* StaticEnum<EnumType>()                                                                \
     {                                                                                            \
         static UEnum* Enum = [] {                                                                \
-            auto* E = new UEnum(#EnumType, UE_MODULE_NAME, {__VA_ARGS__});                       \
+            auto* E = new UEnum(#EnumName, UE_MODULE_NAME, {__VA_ARGS__});                       \
             ::UE::Reflection::RegisterEnum(E);                                                   \
             return E;                                                                            \
         }();                                                                                     \
         return Enum;                                                                             \
     }                                                                                            \
-    static UEnum* const EnumType##_Registered = StaticEnum<EnumType>()
+    static UEnum* const EnumName##_Registered = StaticEnum<EnumType>()
 
 // Byte-sized wrapper of a namespaced enumeration.
 template <typename E>

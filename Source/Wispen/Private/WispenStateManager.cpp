@@ -1,0 +1,139 @@
+#include "WispenStateManager.h"
+#include "ClassBuilder.h"
+#include "SelvarActorUtil.h"
+#include "WispenGameManager.h"
+#include "WispenNetworkManager.h"
+#include <atomic>
+
+bool AWispenStateManager::Initialized = false;
+bool AWispenStateManager::IsCutscenePlayedOnce = false;
+
+IMPLEMENT_CLASS(AWispenStateManager);
+void AWispenStateManager::Register(TClassBuilder<AWispenStateManager>& B)
+{
+    constexpr uint32 Protected = FUNC_BlueprintCallable | FUNC_Protected;
+    B.Property<&AWispenStateManager::CurrentNetworkSequence>("CurrentNetworkSequence", CPF_BlueprintReadWrite)
+        .Property<&AWispenStateManager::IsPlayedCutScene>("IsPlayedCutScene", CPF_BlueprintReadWrite)
+        .Property<&AWispenStateManager::ARRANGEMENT_TIME>("ARRANGEMENT_TIME", CPF_BlueprintReadOnly)
+        .Function<&AWispenStateManager::ConsumeNetworkSequence>("ConsumeNetworkSequence", {}, Protected)
+        .Function<&AWispenStateManager::EnqueueNetworkSequence>("EnqueueNetworkSequence", {"seq", "dateTime2beExecuted"}, Protected)
+        .Function<&AWispenStateManager::ReqNetworkSequenceRPC>("ReqNetworkSequenceRPC", {"sequence", "specifiedTime"}, Protected)
+        .Function<&AWispenStateManager::SetPlayerInfo>("SetPlayerInfo", {"playerName", "playerType", "isLocal"})
+        .Function<&AWispenStateManager::GetPlayerType>("GetPlayerType", {"isLocal"})
+        .Function<&AWispenStateManager::GetInitialized>("GetInitialized")
+        .Function<&AWispenStateManager::SetInitialized>("SetInitialized")
+        .Function<&AWispenStateManager::GetIsCutscenePlayedOnce>("GetIsCutscenePlayedOnce")
+        .Function<&AWispenStateManager::SetIsCutscenePlayedOnce>("SetIsCutscenePlayedOnce", {"isPlayed"})
+        .Event<&AWispenStateManager::EventExecuteNetworkSequenceAction>("EventExecuteNetworkSequenceAction", {"nextSequence"}, FUNC_Protected)
+        .Event<&AWispenStateManager::EventOnPlayerConnected>("EventOnPlayerConnected", {"playerNr"}, FUNC_Protected)
+        .Event<&AWispenStateManager::EventOnPlayerDisconnected>("EventOnPlayerDisconnected", {"playerNr"}, FUNC_Protected)
+        .Event<&AWispenStateManager::ExecuteChangeTurnEvent>("ExecuteChangeTurnEvent",
+                                                             {"isMasterClient", "isActive", "isPlayer1Reach", "isPlayer2Reach"},
+                                                             FUNC_Protected)
+        .Event<&AWispenStateManager::ExecuteEndGameEvent>("ExecuteEndGameEvent", {"isWin"}, FUNC_Protected | FUNC_BlueprintCallable);
+}
+
+AWispenStateManager::AWispenStateManager()
+{
+    QueueHead = QueueTail = new FSequenceNode;
+    PrimaryActorTick.bCanEverTick = true;
+}
+
+AWispenStateManager::~AWispenStateManager()
+{
+    while (QueueHead)
+    {
+        FSequenceNode* Next = QueueHead->Next;
+        delete QueueHead;
+        QueueHead = Next;
+    }
+}
+
+void AWispenStateManager::BeginPlay()
+{
+    Super::BeginPlay();
+    LocalPlayerInfo = std::make_unique<FPlayerInfo>();
+    RemotePlayerInfo = std::make_unique<FPlayerInfo>();
+    AppendSequence(ENetworkSequence::Initial, FDateTime::UtcNow());
+}
+
+void AWispenStateManager::Tick(float DeltaSeconds)
+{
+    Super::Tick(DeltaSeconds);
+    ConsumeNetworkSequence();
+}
+
+void AWispenStateManager::AppendSequence(ENetworkSequence Sequence, const FDateTime& ExecuteAt)
+{
+    auto* Node = new FSequenceNode{nullptr, {Sequence, ExecuteAt}};
+    FSequenceNode* Previous = QueueTail;
+    QueueTail = Node;
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    Previous->Next = Node;
+}
+
+void AWispenStateManager::EnqueueNetworkSequence(const ENetworkSequence seq, const FDateTime dateTime2beExecuted)
+{
+    AppendSequence(seq, dateTime2beExecuted);
+}
+
+void AWispenStateManager::ConsumeNetworkSequence()
+{
+    if (IsQueueEmpty())
+        return;
+    FSequenceNode* First = QueueHead->Next;
+    if (First->Value.ExecuteAt > FDateTime::UtcNow())
+        return;
+    const ENetworkSequence Sequence = First->Value.Sequence;
+    First->Value = FNetworkSequence{ENetworkSequence::Initial, FDateTime(0)};
+    delete QueueHead;
+    QueueHead = First;
+    EventExecuteNetworkSequenceAction(Sequence);
+}
+
+void AWispenStateManager::ReqNetworkSequenceRPC(ENetworkSequence sequence, FDateTime specifiedTime)
+{
+    AWispenNetworkManager* Network = GetNetworkManager();
+    if (!Network)
+        return;
+    if (Network->OfflineMode)
+        AppendSequence(sequence, specifiedTime);
+    else
+        Network->SendSequenceUpdateRequest(sequence, specifiedTime);
+}
+
+// Without records (before play or after the battle has ended) these calls change nothing.
+void AWispenStateManager::SetPlayerInfo(const FString playerName, const EPlayerType playerType, bool isLocal)
+{
+    FPlayerInfo* Info = isLocal ? LocalPlayerInfo.get() : RemotePlayerInfo.get();
+    if (!Info)
+        return;
+    Info->PlayerNumber = isLocal ? 1 : 2;
+    Info->Name = playerName;
+    Info->PlayerType = playerType;
+}
+
+EPlayerType AWispenStateManager::GetPlayerType(bool isLocal)
+{
+    const FPlayerInfo* Info = isLocal ? LocalPlayerInfo.get() : RemotePlayerInfo.get();
+    return Info ? Info->PlayerType : EPlayerType::CT_Mireyo;
+}
+
+bool AWispenStateManager::GetInitialized() { return Initialized; }
+void AWispenStateManager::SetInitialized() { Initialized = true; }
+bool AWispenStateManager::GetIsCutscenePlayedOnce() { return IsCutscenePlayedOnce; }
+void AWispenStateManager::SetIsCutscenePlayedOnce(bool isPlayed) { IsCutscenePlayedOnce = isPlayed; }
+
+AWispenGameManager* AWispenStateManager::GetGameManager()
+{
+    if (!GameManagerRef)
+        GameManagerRef = FindActorOfClass<AWispenGameManager>(ASelvarActorUtil::Instance);
+    return GameManagerRef;
+}
+
+AWispenNetworkManager* AWispenStateManager::GetNetworkManager()
+{
+    if (!NetworkManagerRef)
+        NetworkManagerRef = FindActorOfClass<AWispenNetworkManager>(ASelvarActorUtil::Instance);
+    return NetworkManagerRef;
+}

@@ -1,0 +1,7 @@
+#pragma once
+#include "Actor.h"
+
+class ADBManager : public AActor
+{
+    UCLASS_BODY(ADBManager, AActor)
+};

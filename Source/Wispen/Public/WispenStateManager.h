@@ -1,0 +1,81 @@
+#pragma once
+#include "Actor.h"
+#include "WispenTypes.h"
+#include <memory>
+
+class AWispenGameManager;
+class AWispenNetworkManager;
+
+// Carries a match from phase to phase: phases wait in a queue with the UTC time they are due,
+// and each frame at most one due phase is handed to content.
+class AWispenStateManager : public AActor
+{
+    UCLASS_BODY(AWispenStateManager, AActor)
+
+public:
+    AWispenStateManager();
+    ~AWispenStateManager() override;
+
+    void BeginPlay() override;
+    void Tick(float DeltaSeconds) override;
+
+    void SetPlayerInfo(const FString playerName, const EPlayerType playerType, bool isLocal);
+    EPlayerType GetPlayerType(bool isLocal);
+    bool GetInitialized();
+    void SetInitialized();
+    static bool GetIsCutscenePlayedOnce();
+    static void SetIsCutscenePlayedOnce(bool isPlayed);
+
+    AWispenGameManager* GetGameManager();
+    AWispenNetworkManager* GetNetworkManager();
+
+    // Content's current phase; native code only resets it.
+    ENetworkSequence CurrentNetworkSequence = ENetworkSequence::Initial;
+    bool IsPlayedCutScene = false;
+    float ARRANGEMENT_TIME = 30.0f;
+
+    // Raised for every phase that leaves the queue; also callable by content.
+    void ExecuteEndGameEvent(bool isWin) { BLUEPRINT_EVENT_BODY(ExecuteEndGameEvent, isWin); }
+
+protected:
+    void ConsumeNetworkSequence();
+    void EnqueueNetworkSequence(const ENetworkSequence seq, const FDateTime dateTime2beExecuted);
+    void ReqNetworkSequenceRPC(ENetworkSequence sequence, FDateTime specifiedTime);
+
+    void EventExecuteNetworkSequenceAction(const ENetworkSequence nextSequence)
+    {
+        BLUEPRINT_EVENT_BODY(EventExecuteNetworkSequenceAction, nextSequence);
+    }
+    void EventOnPlayerConnected(const int32 playerNr) { BLUEPRINT_EVENT_BODY(EventOnPlayerConnected, playerNr); }
+    void EventOnPlayerDisconnected(const int32 playerNr) { BLUEPRINT_EVENT_BODY(EventOnPlayerDisconnected, playerNr); }
+    void ExecuteChangeTurnEvent(bool isMasterClient, bool isActive, bool isPlayer1Reach, bool isPlayer2Reach)
+    {
+        BLUEPRINT_EVENT_BODY(ExecuteChangeTurnEvent, isMasterClient, isActive, isPlayer1Reach, isPlayer2Reach);
+    }
+
+    AWispenGameManager* GameManagerRef = nullptr;
+    AWispenNetworkManager* NetworkManagerRef = nullptr;
+
+    // A singly linked FIFO with a sentinel: Head is the sentinel, Tail the newest node.
+    struct FSequenceNode
+    {
+        FSequenceNode* Next = nullptr;
+        FNetworkSequence Value;
+    };
+    FSequenceNode* QueueHead = nullptr;
+    FSequenceNode* QueueTail = nullptr;
+
+    int32 TurnPlayerNumber = 0;
+    std::unique_ptr<FPlayerInfo> LocalPlayerInfo;
+    std::unique_ptr<FPlayerInfo> RemotePlayerInfo;
+    bool IsLocalCutSceneFinished = false;
+    bool IsRemoteCutSceneFinished = false;
+    bool IsLocalReadyToStart = false;
+    bool IsRemoteReadyToStart = false;
+
+    static bool Initialized;
+    static bool IsCutscenePlayedOnce;
+
+    void AppendSequence(ENetworkSequence Sequence, const FDateTime& ExecuteAt);
+    bool IsQueueEmpty() const { return QueueHead->Next == nullptr; }
+};
