@@ -29,7 +29,9 @@ TEST(FParseValue, FollowsTheCommandLineRules)
         FString Value("unchanged");
         EXPECT_EQ(FParse::Value(C.Line, C.Name, Value), C.bFound) << C.Line << " / " << C.Name;
         if (C.bFound)
+        {
             EXPECT_EQ(Value, FString(C.Value)) << C.Line << " / " << C.Name;
+        }
     }
 }
 
