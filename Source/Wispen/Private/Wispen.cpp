@@ -14,3 +14,11 @@ IMPLEMENT_ENUM_NAMED(EFindResult::Type, EFindResult, {"Found", 0}, {"NotFound", 
 // Neither record has reflected fields.
 IMPLEMENT_STRUCT(FNetworkSequence);
 IMPLEMENT_STRUCT(FPawnData);
+
+#include "ItemTypes.h"
+// Each entry is its own prefix, so the generated entry is "<Enum>_MAX".
+IMPLEMENT_ENUM(EItemType, {"STEAL", 0}, {"VISUALIZE", 1}, {"WARP", 2}, {"PROHIBIT", 3}, {"DISPEL", 4}, {"TIE", 5},
+               {"SACRIFICE", 6}, {"SPY", 7});
+IMPLEMENT_ENUM(EItemTypeOnGhost, {"NONE", 0}, {"TIE", 1}, {"SACRIFICE", 2}, {"SPY", 3});
+IMPLEMENT_ENUM(EItemTypeOnSquare, {"NONE", 0}, {"WARP", 1}, {"PROHIBIT", 2});
+IMPLEMENT_ENUM(EDirectionU, {"Up", 0}, {"Down", 1}, {"Left", 2}, {"Right", 3});
