@@ -1,12 +1,100 @@
 #pragma once
-#include "Actor.h"
-#include "WispenTypes.h"
+#include "BoardPieces.h"
+#include "ItemTypes.h"
+#include <functional>
 
-// Owns the player states, the selection, the moves and the rules of a match.
+class ABoardManager;
+class AItemManager;
+class ABattleAITypeB;
+class ACameraActor;
+
+// The rules controller of a match: the score actors, the cursor, the selection, moves,
+// exchanges, captures and the end-of-game checks.
 class AWispenGameManager : public AActor
 {
     UCLASS_BODY(AWispenGameManager, AActor)
 
 public:
     AWispenGameManager();
+
+    // Input operations (native side of the input interface).
+    void OnInputDown_Implementation();
+    void OnInputUp_Implementation();
+    void OnInputRight_Implementation();
+    void OnInputLeft_Implementation();
+    void OnInputNo_Implementation();
+    void OnInputYes_Implementation();
+
+    void StartGhostSelection(int32 mode);
+    void StartGhostSelectionFromBP();
+    void MoveCursorOnBoard(int32 step);
+    void MoveCursorInPattern(AGhostActor* ghost, int32 step);
+    void ShowMovableCells(AGhostActor* ghost);
+    bool SelectGhost(int32 ghostId, bool isRPC);
+    bool DeselectGhost(int32 ghostId, bool isRPC);
+
+    bool MoveGhost(int32 fromSquareId, int32 toSquareId, bool isRPC);
+    bool ExchangeGhosts(int32 ghostIdA, int32 ghostIdB, bool isRPC);
+    void EventOnGhostMovementFinished(AGhostActor* ghostActor);
+    bool CheckGameEnd(int32& winnerId, int32& loserId, bool localIsTurnPlayer);
+    bool CheckReach(bool& isPlayer1Reach, bool& isPlayer2Reach);
+    void InitBattle(FPlayerInfo player1, FPlayerInfo player2, bool isPlayer1Side);
+    void SummonPlayer1Ghosts(ECharacterType characterType);
+    void SummonPlayer2Ghosts(ECharacterType characterType);
+    void NotifyGameStart();
+    void StartPositioning();
+    void ApplyArrangement(const TArray<std::pair<int32, int32>>& pairs);
+    void setItem(EItemType itemType, bool isRPC);
+    void UseItem(int32 target, int32 p1, int32 p2, bool isRPC);
+
+    APlayerBattleState* getBattleState(bool isLocal);
+    bool getInputActive();
+    void setInputActive(bool isActive);
+    ABoardManager* GetBoardManager();
+    AItemManager* GetItemManager();
+
+    void SwitchCamera(ACameraActor* targetCamera) { BLUEPRINT_EVENT_BODY(SwitchCamera, targetCamera); }
+
+    APlayerBattleState* Player1BattleState = nullptr;
+    APlayerBattleState* Player2BattleState = nullptr;
+    bool IsPlayer1Side = true;
+    ABoardManager* BoardManagerRef = nullptr;
+    ABattleAITypeB* BattleAIRef = nullptr;
+    AItemManager* ItemManagerRef = nullptr;
+    int32 WinDeathRedNum = 4;
+    int32 WinKillBlueNum = 4;
+    ACellActor* CursorCell = nullptr;
+    ACellActor* SelectedCell = nullptr;
+
+private:
+    TSubclassOf<APlayerBattleState> PlayerBattleStateBlueprint;
+
+public:
+    bool InputActive = true;
+    int32 LocalPlayerId = 0;
+    int32 SelectionMode = 0;  // 0 exchange, 1 move
+    int32 SelectionState = 0; // 0 idle, 1 choosing an own ghost, 2 choosing the target
+    ABattleStateWidgetActor* BattleStateWidget = nullptr;
+    ACameraActor* CameraPlayer1 = nullptr;
+    ACameraActor* CameraPlayer2 = nullptr;
+
+    // Local actions only; rebound by the match flow to the command senders.
+    std::function<void(int32 ghostIdA, int32 ghostIdB)> OnLocalExchange = [](int32, int32) {};
+    std::function<void(int32 fromSquareId, int32 toSquareId)> OnLocalMove = [](int32, int32) {};
+    std::function<void(int32 ghostId)> OnLocalSelectGhost = [](int32) {};
+    std::function<void(int32 ghostId)> OnLocalDeselectGhost = [](int32) {};
+    std::function<void(int32 itemId, int32 target, int32 p1, int32 p2)> OnLocalUseItem = [](int32, int32, int32, int32) {};
+
+    FGameManagerDelegate DelegateOnGhostMovementFinished;
+
+private:
+    void DirectionInput(int32 StepOnPlayer1Side, int32 StepOnPlayer2Side);
+    bool IsCursorShown();
+    // Lays the selected ghost's movement pattern over the board: (cell, entry) for each covered cell.
+    TArray<std::pair<ACellActor*, int32>> LayPatternOverBoard(AGhostActor* ghost);
+    int32 OwnSideGoalType() const;
+    int32 OtherSideGoalType() const;
+    APlayerBattleState* LocalBattleState() const { return IsPlayer1Side ? Player1BattleState : Player2BattleState; }
+    bool CheckPlayerWin(APlayerBattleState* P, APlayerBattleState* O, int32 GoalType, int32& winnerId, int32& loserId);
+    bool CheckPlayerReach(APlayerBattleState* P, int32 GoalType);
 };

@@ -1,0 +1,33 @@
+#pragma once
+#include "Class.h"
+#include "ItemTypes.h"
+
+class ACellActor;
+class AGhostActor;
+
+class UItemInterface : public UInterface
+{
+    UCLASS_BODY(UItemInterface, UInterface)
+};
+
+// The operations every item offers, in slot order. Only native classes implement them, all
+// through AItemBase, which gives the defaults.
+class IItemInterface
+{
+public:
+    virtual ~IItemInterface() = default;
+    // The implementing object.
+    virtual UObject* _getUObject() const = 0;
+
+    virtual void init() = 0;
+    virtual void handle_direction(EDirectionU direction) = 0;
+    virtual void handle_yes() = 0;
+    virtual void handle_no() = 0;
+    virtual int32 get_itemid() = 0;
+    virtual void do_common_job(int32 fromSquareId, int32 destinationSquareId, int32 ghostId, bool isRPC) = 0;
+    virtual void destroy(bool isRPC) = 0;
+    virtual bool beforeMove(ACellActor* Cell, ACellActor* newCell, bool isRPC) = 0;
+    virtual bool afterMove(AGhostActor* ghost) = 0;
+    virtual void notifyBP_PC() = 0;
+    virtual void notifyBP_RPC() = 0;
+};
