@@ -1,5 +1,6 @@
 #pragma once
 #include "EngineLoop.h"
+#include "PlayerController.h"
 #include <gtest/gtest.h>
 
 // A fresh world on a manual clock: tests spawn what they need, tick frames, and read the
@@ -25,6 +26,8 @@ public:
     }
 
     UWorld* World() const { return Loop.GetWorld(); }
+    // Player 0: tests press keys (InputKey) and move sticks (InputAxis) through it.
+    APlayerController* Player() const { return World()->GetFirstPlayerController(); }
     FManualClock& GetClock() { return Clock; }
 
     template <typename T>

@@ -20,7 +20,8 @@ void AWispenGameManager::Register(TClassBuilder<AWispenGameManager>& B)
         .Function<&G::getBattleState>("getBattleState", {"isLocal"})
         .Function<&G::setItem>("setItem", {"itemType", "isRPC"})
         .Function<&G::EventOnGhostMovementFinished>("EventOnGhostMovementFinished", {"ghostActor"}, FUNC_Public)
-        .Event<&G::SwitchCamera>("SwitchCamera", {"targetCamera"});
+        .Event<&G::SwitchCamera>("SwitchCamera", {"targetCamera"})
+        .Implements<UQVNInputInterface, IQVNInputInterface>();
 }
 
 namespace

@@ -1,6 +1,7 @@
 #pragma once
 #include "BoardPieces.h"
 #include "ItemTypes.h"
+#include "QVNInputInterface.h"
 #include <functional>
 
 class ABoardManager;
@@ -10,7 +11,7 @@ class ACameraActor;
 
 // The rules controller of a match: the score actors, the cursor, the selection, moves,
 // exchanges, captures and the end-of-game checks.
-class AWispenGameManager : public AActor
+class AWispenGameManager : public AActor, public IQVNInputInterface
 {
     UCLASS_BODY(AWispenGameManager, AActor)
 
@@ -18,12 +19,12 @@ public:
     AWispenGameManager();
 
     // Input operations (native side of the input interface).
-    void OnInputDown_Implementation();
-    void OnInputUp_Implementation();
-    void OnInputRight_Implementation();
-    void OnInputLeft_Implementation();
-    void OnInputNo_Implementation();
-    void OnInputYes_Implementation();
+    void OnInputDown_Implementation() override;
+    void OnInputUp_Implementation() override;
+    void OnInputRight_Implementation() override;
+    void OnInputLeft_Implementation() override;
+    void OnInputNo_Implementation() override;
+    void OnInputYes_Implementation() override;
 
     void StartGhostSelection(int32 mode);
     void StartGhostSelectionFromBP();

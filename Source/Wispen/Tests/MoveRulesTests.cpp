@@ -1,4 +1,5 @@
 #include "GameManagerFixture.h"
+#include "CameraActor.h"
 #include <array>
 
 namespace
@@ -189,4 +190,16 @@ TEST_F(GameManagerTest, InitBattleSpawnsTheConfiguredScoreClassAndNamesPlayer1)
     EXPECT_EQ(GM->Player2BattleState->PlayerId, 2);
     EXPECT_NE(GM->BattleStateWidget, nullptr);
     EXPECT_EQ(GM->getBattleState(true), GM->Player1BattleState);
+}
+
+TEST_F(GameManagerPlayer2Test, InitBattleSwitchesToTheCameraOfTheLocalSide)
+{
+    const FPlayerInfo P1{1, "Ann", EPlayerType::CT_Mireyo}, P2{2, "Bo", EPlayerType::CT_Bort};
+    GM->CameraPlayer1 = W.Spawn<ACameraActor>();
+    GM->InitBattle(P1, P2, false); // player 2's camera is unset: no event
+    EXPECT_TRUE(FBoardEvents::Matching("gm:").Num() == 0);
+    GM->CameraPlayer2 = W.Spawn<ACameraActor>();
+    GM->InitBattle(P1, P2, false);
+    EXPECT_EQ(FBoardEvents::Matching("gm:"), TArray<FString>{"gm:SwitchCamera camera"});
+    EXPECT_EQ(FBoardEvents::Matching("widget:OnSetName"), (TArray<FString>{"widget:OnSetName Ann", "widget:OnSetName Ann"}));
 }

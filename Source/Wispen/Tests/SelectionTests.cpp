@@ -8,10 +8,12 @@ TEST_F(GameManagerTest, InputOperationsDoNothingWhileInputIsOff)
     GM->InputActive = false;
     const FString Cursor = CursorAt();
     FBoardEvents::Log.Empty();
-    for (auto Op : {&AWispenGameManager::OnInputUp_Implementation, &AWispenGameManager::OnInputDown_Implementation,
-                    &AWispenGameManager::OnInputLeft_Implementation, &AWispenGameManager::OnInputRight_Implementation,
-                    &AWispenGameManager::OnInputYes_Implementation, &AWispenGameManager::OnInputNo_Implementation})
-        (GM->*Op)();
+    GM->OnInputUp_Implementation();
+    GM->OnInputDown_Implementation();
+    GM->OnInputLeft_Implementation();
+    GM->OnInputRight_Implementation();
+    GM->OnInputYes_Implementation();
+    GM->OnInputNo_Implementation();
     EXPECT_EQ(CursorAt(), Cursor);
     EXPECT_EQ(GM->SelectionState, 1);
     EXPECT_TRUE(FBoardEvents::Log.Num() == 0);
@@ -41,18 +43,18 @@ TEST_F(GameManagerTest, DirectionsLeadTowardTheOpponentAndRefuseForbiddenSquares
     GM->CursorCell = Cell(3, 2);
     struct FStep
     {
-        void (AWispenGameManager::*Op)();
+        std::function<void(AWispenGameManager*)> Op;
         const char* Expected;
     };
     const FStep Steps[] = {
-        {&AWispenGameManager::OnInputUp_Implementation, "3,3"},   // row + 1 on player 1's side
-        {&AWispenGameManager::OnInputDown_Implementation, "3,2"},
-        {&AWispenGameManager::OnInputLeft_Implementation, "4,2"}, // column + 1
-        {&AWispenGameManager::OnInputRight_Implementation, "3,2"},
+        {[](AWispenGameManager* G) { G->OnInputUp_Implementation(); }, "3,3"}, // row + 1 on player 1's side
+        {[](AWispenGameManager* G) { G->OnInputDown_Implementation(); }, "3,2"},
+        {[](AWispenGameManager* G) { G->OnInputLeft_Implementation(); }, "4,2"}, // column + 1
+        {[](AWispenGameManager* G) { G->OnInputRight_Implementation(); }, "3,2"},
     };
     for (const FStep& S : Steps)
     {
-        (GM->*S.Op)();
+        S.Op(GM);
         EXPECT_EQ(CursorAt(), S.Expected);
         EXPECT_EQ(SelectedSquares(), TArray<FString>{S.Expected});
     }

@@ -188,6 +188,12 @@ void UE::Reflection::RegisterContentClass(UClass* Class)
     Build(Class);
 }
 
+void UE::Reflection::EnsureBuilt(UClass* Class)
+{
+    if (Class)
+        Build(Class);
+}
+
 FString UE::Reflection::ReflectedNameOf(const char* NativeName)
 {
     // AFoo, UFoo, FFoo -> Foo; other names stay as they are.

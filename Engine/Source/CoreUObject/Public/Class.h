@@ -165,6 +165,7 @@ bool AreClassesBuilt();
 UClass* FindClass(FName Name); // by reflected name ("WispenStateManager")
 UClass* FindClassByPath(const FString& Path); // native "/Script/Module.Name" or a content asset path
 void RegisterContentClass(UClass* Class);
+void EnsureBuilt(UClass* Class); // builds a class (and its parents) ahead of engine start
 const TArray<UClass*>& AllClasses();
 FString ReflectedNameOf(const char* NativeName);
 

@@ -56,6 +56,7 @@ public:
     // Declares an interface that content implements (its operations given with On).
     TContentClass& Implements(UClass* Interface)
     {
+        UE::Reflection::EnsureBuilt(Interface); // content may be defined before engine start
         Class->AddInterface(Interface, nullptr);
         return *this;
     }

@@ -214,6 +214,24 @@ auto RaiseNativeEvent(Self* Object, const FName& Name, NativeFn&& Native, P&&...
     }
     return Native();
 }
+
+// Calls an interface's Blueprint-native event on an object: the content implementation when
+// the object's class has one, else Impl (a virtual of the interface's native side) when the
+// object implements the interface natively, else nothing (a result is then its default).
+template <auto Impl, typename... P>
+auto ExecuteInterfaceEvent(UObject* Object, const FName& Name, P&&... Args)
+    -> typename Reflection::TFunctionTraits<decltype(Impl)>::Return
+{
+    using Traits = Reflection::TFunctionTraits<decltype(Impl)>;
+    using R = typename Traits::Return;
+    auto Native = [&]() -> R {
+        if (auto* Implementer = dynamic_cast<typename Traits::Class*>(Object))
+            return (Implementer->*Impl)(Args...);
+        if constexpr (!std::is_void_v<R>)
+            return R{};
+    };
+    return RaiseNativeEvent<Impl>(Object, Name, Native, std::forward<P>(Args)...);
+}
 } // namespace UE
 
 // Body of a Blueprint-implementable event declared in a class with UCLASS_BODY.
@@ -227,3 +245,12 @@ auto RaiseNativeEvent(Self* Object, const FName& Name, NativeFn&& Native, P&&...
     return ::UE::RaiseNativeEvent<&ThisClass::Func>(this, EventName__##Func,                            \
                                                      [&]() { return this->Func##_Implementation(__VA_ARGS__); }, \
                                                      ##__VA_ARGS__)
+
+// Body of an interface's dispatcher, a static function of its native side:
+//   static void Execute_OnThing(UObject* O, int32 X) { INTERFACE_EXECUTE_BODY(IThingInterface, OnThing, O, X); }
+// The interface's class registers the event (NativeEvent<&IThingInterface::OnThing_Implementation>)
+// so that content can implement it.
+#define INTERFACE_EXECUTE_BODY(Interface, Func, Object, ...)                                        \
+    static const FName EventName__##Func(#Func);                                                   \
+    return ::UE::ExecuteInterfaceEvent<&Interface::Func##_Implementation>(Object, EventName__##Func, \
+                                                                          ##__VA_ARGS__)

@@ -1,4 +1,5 @@
 #include "Actor.h"
+#include "PlayerController.h"
 #include "World.h"
 
 IMPLEMENT_CLASS(AActor);
@@ -13,11 +14,19 @@ const FAttachmentTransformRules FAttachmentTransformRules::KeepWorldTransform(EA
 const FAttachmentTransformRules FAttachmentTransformRules::SnapToTargetNotIncludingScale(EAttachmentRule::SnapToTarget, false);
 
 AActor::AActor() = default;
-AActor::~AActor() = default;
+AActor::~AActor()
+{
+    if (InputComponent)
+        GUObjectArray::Destroy(InputComponent);
+}
 
 void AActor::BeginPlay() { bActorBegunPlay = true; }
 void AActor::Tick(float) {}
-void AActor::EndPlay(const EEndPlayReason::Type) { bActorEndedPlay = true; }
+void AActor::EndPlay(const EEndPlayReason::Type)
+{
+    DisableInput(nullptr);
+    bActorEndedPlay = true;
+}
 
 bool AActor::Destroy()
 {
@@ -109,4 +118,25 @@ void AActor::GetAttachedActors(TArray<AActor*>& OutActors) const
         for (AActor* A : W->GetActors())
             if (A->GetAttachParentActor() == this)
                 OutActors.Add(A);
+}
+
+void AActor::EnableInput(APlayerController* PlayerController)
+{
+    if (!PlayerController)
+        return;
+    if (!InputComponent)
+        InputComponent = NewObject<UInputComponent>(this);
+    PlayerController->PushInputComponent(InputComponent);
+}
+
+void AActor::DisableInput(APlayerController* PlayerController)
+{
+    if (!InputComponent)
+        return;
+    if (PlayerController)
+        PlayerController->PopInputComponent(InputComponent);
+    else if (UWorld* W = GetWorld())
+        for (AActor* A : W->GetActors())
+            if (auto* PC = Cast<APlayerController>(A))
+                PC->PopInputComponent(InputComponent);
 }

@@ -1,4 +1,5 @@
 #include "GameplayStatics.h"
+#include "PlayerController.h"
 
 IMPLEMENT_CLASS(UBlueprintFunctionLibrary);
 IMPLEMENT_CLASS(UGameplayStatics);
@@ -35,4 +36,11 @@ AActor* UGameplayStatics::GetActorOfClass(const UObject* WorldContextObject, TSu
     TArray<AActor*> Found;
     GetAllActorsOfClass(WorldContextObject, ActorClass, Found);
     return Found.empty() ? nullptr : Found[0];
+}
+
+APlayerController* UGameplayStatics::GetPlayerController(const UObject* WorldContextObject, int32 PlayerIndex)
+{
+    TArray<AActor*> Controllers;
+    GetAllActorsOfClass(WorldContextObject, APlayerController::StaticClass(), Controllers);
+    return Controllers.IsValidIndex(PlayerIndex) ? static_cast<APlayerController*>(Controllers[PlayerIndex]) : nullptr;
 }

@@ -1,4 +1,5 @@
 #include "World.h"
+#include "PlayerController.h"
 
 IMPLEMENT_CLASS(UWorld);
 
@@ -70,6 +71,8 @@ void UWorld::BeginPlay()
 {
     if (bBegunPlay)
         return;
+    if (!GetFirstPlayerController())
+        SpawnActor(APlayerController::StaticClass());
     bBegunPlay = true;
     const TArray<AActor*> Snapshot = Actors;
     for (AActor* A : Snapshot)
@@ -82,6 +85,9 @@ void UWorld::Tick(float InDeltaSeconds)
     DeltaSeconds = InDeltaSeconds;
     ++FrameNumber;
     const TArray<AActor*> Snapshot = Actors;
+    for (AActor* A : Snapshot)
+        if (auto* PC = Cast<APlayerController>(A); PC && !PC->IsPendingKill() && PC->bActorBegunPlay)
+            PC->ProcessPlayerInput(InDeltaSeconds);
     for (AActor* A : Snapshot)
         if (!A->IsPendingKill() && A->bActorBegunPlay && A->PrimaryActorTick.bCanEverTick && A->PrimaryActorTick.bTickEnabled)
             A->Tick(InDeltaSeconds);
@@ -97,4 +103,12 @@ void UWorld::EndPlay(EEndPlayReason::Type Reason)
     for (AActor* A : Snapshot)
         if (A->bActorBegunPlay && !A->bActorEndedPlay)
             A->EndPlay(Reason);
+}
+
+APlayerController* UWorld::GetFirstPlayerController() const
+{
+    for (AActor* A : Actors)
+        if (auto* PC = Cast<APlayerController>(A); PC && !PC->IsPendingKill())
+            return PC;
+    return nullptr;
 }

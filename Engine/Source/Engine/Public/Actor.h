@@ -45,6 +45,8 @@ struct FActorTickFunction
     bool bTickEnabled = true;
 };
 
+class APlayerController;
+class UInputComponent;
 
 // An object placed in or spawned into a world. Its transform is kept relative to its parent
 // when attached, else in world space.
@@ -90,6 +92,13 @@ public:
     void DetachFromActor();
     AActor* GetAttachParentActor() const { return AttachParent.Get(); }
     void GetAttachedActors(TArray<AActor*>& OutActors) const;
+
+    // Puts the actor's own input component (made on first use) on top of the controller's
+    // input stack, above the pawn's. DisableInput takes it off again; null means every
+    // controller. Ending play takes it off too.
+    virtual void EnableInput(APlayerController* PlayerController);
+    virtual void DisableInput(APlayerController* PlayerController);
+    UInputComponent* InputComponent = nullptr; // owned by the actor
 
 private:
     friend class UWorld;

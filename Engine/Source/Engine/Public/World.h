@@ -2,6 +2,8 @@
 #include "Actor.h"
 #include <functional>
 
+class APlayerController;
+
 struct FActorSpawnParameters
 {
     FName Name;
@@ -54,7 +56,8 @@ public:
     void LoadLevel(const FLevelDescription& Level);
     void BeginPlay();
     bool HasBegunPlay() const { return bBegunPlay; }
-    // One frame: every ticking actor once, in spawn order, with the frame time.
+    // One frame: the player controllers' input, then every ticking actor once, in spawn
+    // order, with the frame time.
     void Tick(float DeltaSeconds);
     // Ends play for every actor (the level closes).
     void EndPlay(EEndPlayReason::Type Reason = EEndPlayReason::Quit);
@@ -63,6 +66,7 @@ public:
     float GetDeltaSeconds() const { return DeltaSeconds; }
     uint64 GetFrameNumber() const { return FrameNumber; }
     const TArray<AActor*>& GetActors() const { return Actors; } // live actors in spawn order
+    APlayerController* GetFirstPlayerController() const; // spawned when play begins
 
 private:
     TArray<AActor*> Actors;

@@ -1,0 +1,5 @@
+#include "CameraActor.h"
+
+IMPLEMENT_CLASS(ACameraActor);
+
+void ACameraActor::Register(TClassBuilder<ACameraActor>&) {}

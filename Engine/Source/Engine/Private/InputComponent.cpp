@@ -1,0 +1,5 @@
+#include "InputComponent.h"
+
+IMPLEMENT_CLASS(UInputComponent);
+
+void UInputComponent::Register(TClassBuilder<UInputComponent>&) {}
