@@ -29,6 +29,9 @@ public:
     AWispenGameManager* GetGameManager();
     AWispenNetworkManager* GetNetworkManager();
 
+    // The player whose move is running or due; the battle AI sets it for its own moves.
+    int32 TurnPlayerNumber = 0;
+
     // Content's current phase; native code only resets it.
     ENetworkSequence CurrentNetworkSequence = ENetworkSequence::Initial;
     bool IsPlayedCutScene = false;
@@ -65,7 +68,6 @@ protected:
     FSequenceNode* QueueHead = nullptr;
     FSequenceNode* QueueTail = nullptr;
 
-    int32 TurnPlayerNumber = 0;
     std::unique_ptr<FPlayerInfo> LocalPlayerInfo;
     std::unique_ptr<FPlayerInfo> RemotePlayerInfo;
     bool IsLocalCutSceneFinished = false;

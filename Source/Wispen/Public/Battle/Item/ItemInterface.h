@@ -24,9 +24,12 @@ public:
     virtual void handle_yes() = 0;
     virtual void handle_no() = 0;
     virtual int32 get_itemid() = 0;
+    // The effect of one use, run on both machines with the same target and values.
     virtual void do_common_job(int32 fromSquareId, int32 destinationSquareId, int32 ghostId, bool isRPC) = 0;
     virtual void destroy(bool isRPC) = 0;
+    // True: the item takes the move over and the move is not made.
     virtual bool beforeMove(ACellActor* Cell, ACellActor* newCell, bool isRPC) = 0;
+    // False: the item is finished and leaves the active list.
     virtual bool afterMove(AGhostActor* ghost) = 0;
     virtual void notifyBP_PC() = 0;
     virtual void notifyBP_RPC() = 0;
