@@ -1,5 +1,8 @@
 #include "WispenStateManager.h"
+#include "BoardManager.h"
+#include "Battle/Item/ItemManager.h"
 #include "ClassBuilder.h"
+#include "QVNBlueprintFunctionLibrary.h"
 #include "SelvarActorUtil.h"
 #include "WispenGameManager.h"
 #include "WispenNetworkManager.h"
@@ -24,6 +27,23 @@ void AWispenStateManager::Register(TClassBuilder<AWispenStateManager>& B)
         .Function<&AWispenStateManager::SetInitialized>("SetInitialized")
         .Function<&AWispenStateManager::GetIsCutscenePlayedOnce>("GetIsCutscenePlayedOnce")
         .Function<&AWispenStateManager::SetIsCutscenePlayedOnce>("SetIsCutscenePlayedOnce", {"isPlayed"})
+        .Function<&AWispenStateManager::IsMasterClient>("IsMasterClient")
+        .Function<&AWispenStateManager::OnFinishPlayMove>("OnFinishPlayMove", {"ghost"})
+        .Function<&AWispenStateManager::OnFinishPlayArrangement>("OnFinishPlayArrangement", {"ghost"}, FUNC_Protected)
+        .Function<&AWispenStateManager::CheckTurnChange>("CheckTurnChange", {"isFirstTurn"}, Protected)
+        .Function<&AWispenStateManager::InitGameBinding>("InitGameBinding", {}, Protected)
+        .Function<&AWispenStateManager::InitNetworkBinding>("InitNetworkBinding", {}, Protected)
+        .Function<&AWispenStateManager::NotifyLocalPlayerInfo>("NotifyLocalPlayerInfo", {}, Protected)
+        .Function<&AWispenStateManager::NotifyLocalGhostColors>("NotifyLocalGhostColors", {}, Protected)
+        .Function<&AWispenStateManager::OnFinishLoadGame>("OnFinishLoadGame", {}, Protected)
+        .Function<&AWispenStateManager::OnFinishCutScene>("OnFinishCutScene", {}, Protected)
+        .Function<&AWispenStateManager::OnFinishSummons>("OnFinishSummons", {}, Protected)
+        .Function<&AWispenStateManager::OnReadyStartGame>("OnReadyStartGame", {}, Protected)
+        .Function<&AWispenStateManager::ReadyGhostArrangement>("ReadyGhostArrangement", {}, Protected)
+        .Function<&AWispenStateManager::ReadyGhostMove>("ReadyGhostMove", {}, Protected)
+        .Function<&AWispenStateManager::QuitBattle>("QuitBattle", {}, Protected)
+        .Function<&AWispenStateManager::SummonsPlayer>("SummonsPlayer", {"characterType"}, Protected)
+        .Function<&AWispenStateManager::SummonsEnemy>("SummonsEnemy", {"characterType"}, Protected)
         .Event<&AWispenStateManager::EventExecuteNetworkSequenceAction>("EventExecuteNetworkSequenceAction", {"nextSequence"}, FUNC_Protected)
         .Event<&AWispenStateManager::EventOnPlayerConnected>("EventOnPlayerConnected", {"playerNr"}, FUNC_Protected)
         .Event<&AWispenStateManager::EventOnPlayerDisconnected>("EventOnPlayerDisconnected", {"playerNr"}, FUNC_Protected)
@@ -136,4 +156,309 @@ AWispenNetworkManager* AWispenStateManager::GetNetworkManager()
     if (!NetworkManagerRef)
         NetworkManagerRef = FindActorOfClass<AWispenNetworkManager>(ASelvarActorUtil::Instance);
     return NetworkManagerRef;
+}
+
+// ---- Match flow ----
+
+namespace
+{
+constexpr FTimespan PhaseLeadTime(20'000'000); // 2 seconds
+}
+
+bool AWispenStateManager::IsOffline()
+{
+    AWispenNetworkManager* Network = GetNetworkManager();
+    return Network && Network->OfflineMode;
+}
+
+bool AWispenStateManager::IsMasterClient()
+{
+    AWispenNetworkManager* Network = GetNetworkManager();
+    return Network && Network->IsMasterClient();
+}
+
+bool AWispenStateManager::GetPlayerNumbers(int32& Local, int32& Remote, const char* Caller)
+{
+    if (IsOffline())
+    {
+        Local = 1;
+        Remote = 2;
+        return true;
+    }
+    AWispenNetworkManager* Network = GetNetworkManager();
+    if (Network && Network->GetLocalPlayerNumber(Local) && Network->GetRemotePlayerNumber(Remote))
+        return true;
+    UQVNBlueprintFunctionLibrary::DisplayError(FString(Caller) + ": the room has no local or remote player");
+    return false;
+}
+
+void AWispenStateManager::InitGameBinding()
+{
+    AWispenGameManager* Game = GetGameManager();
+    if (!Game)
+        return;
+    Game->OnLocalExchange = [this](int32 A, int32 B) {
+        if (AWispenNetworkManager* N = GetNetworkManager())
+            N->SendExchangeRequest(A, B);
+    };
+    Game->OnLocalSelectGhost = [this](int32 Id) {
+        if (AWispenNetworkManager* N = GetNetworkManager())
+            N->SendSelectGhostRequest(Id);
+    };
+    Game->OnLocalDeselectGhost = [this](int32 Id) {
+        if (AWispenNetworkManager* N = GetNetworkManager())
+            N->SendDeselectGhostRequest(Id);
+    };
+    Game->OnLocalMove = [this, Game](int32 From, int32 To) {
+        if (AWispenNetworkManager* N = GetNetworkManager())
+            N->SendMoveRequest(From, To);
+        if (ABoardManager* Board = Game->GetBoardManager())
+            Board->SetAllHighlights(ESquareHighlightType::SH_None);
+        Game->InputActive = false;
+    };
+    Game->OnLocalUseItem = [this](int32 ItemId, int32 Target, int32 P1, int32 P2) {
+        if (AWispenNetworkManager* N = GetNetworkManager())
+            N->SendItemRequest(ItemId, Target, P1, P2);
+    };
+}
+
+// The listener exists only once a realtime connection is made; without one nothing is bound.
+void AWispenStateManager::InitNetworkBinding() {}
+
+void AWispenStateManager::NotifyLocalPlayerInfo()
+{
+    AWispenNetworkManager* Network = GetNetworkManager();
+    if (Network && LocalPlayerInfo)
+        Network->SendPlayerInfo(*LocalPlayerInfo);
+}
+
+void AWispenStateManager::NotifyLocalGhostColors()
+{
+    AWispenNetworkManager* Network = GetNetworkManager();
+    AWispenGameManager* Game = GetGameManager();
+    ABoardManager* Board = Game ? Game->GetBoardManager() : nullptr;
+    if (Network && Board && LocalPlayerInfo)
+        Network->SendArrangement(Board->GetGhostsOfPlayer(LocalPlayerInfo->PlayerNumber));
+}
+
+void AWispenStateManager::OnFinishLoadGame()
+{
+    AWispenGameManager* Game = GetGameManager();
+    if (!Game || !LocalPlayerInfo || !RemotePlayerInfo)
+        return;
+    Game->InputActive = false;
+    int32 Local = 0, Remote = 0;
+    if (!GetPlayerNumbers(Local, Remote, "OnFinishLoadGame"))
+        return;
+    LocalPlayerInfo->PlayerNumber = Local;
+    RemotePlayerInfo->PlayerNumber = Remote;
+    if (IsOffline() || IsMasterClient())
+        Game->InitBattle(*LocalPlayerInfo, *RemotePlayerInfo, true);
+    else
+        Game->InitBattle(*RemotePlayerInfo, *LocalPlayerInfo, false);
+}
+
+void AWispenStateManager::AdvancePhase(ENetworkSequence Next)
+{
+    if (IsOffline())
+        AppendSequence(Next, FDateTime::UtcNow());
+    else if (IsMasterClient())
+        if (AWispenNetworkManager* Network = GetNetworkManager())
+            Network->SendSequenceUpdateRequest(Next, FDateTime::UtcNow() + PhaseLeadTime);
+}
+
+void AWispenStateManager::LocalHandshake(bool& LocalFlag, bool& RemoteFlag, void (AWispenNetworkManager::*ClientRequest)(),
+                                         ENetworkSequence Next)
+{
+    LocalFlag = true;
+    if (IsOffline())
+    {
+        RemoteFlag = true;
+        AdvancePhase(Next);
+        return;
+    }
+    if (!IsMasterClient())
+    {
+        if (AWispenNetworkManager* Network = GetNetworkManager())
+            (Network->*ClientRequest)();
+        return;
+    }
+    if (RemoteFlag)
+        AdvancePhase(Next);
+}
+
+void AWispenStateManager::RemoteHandshake(bool& LocalFlag, bool& RemoteFlag, ENetworkSequence Next)
+{
+    if (IsOffline() || !IsMasterClient())
+        return;
+    RemoteFlag = true;
+    if (LocalFlag)
+        AdvancePhase(Next);
+}
+
+void AWispenStateManager::OnFinishCutScene()
+{
+    LocalHandshake(IsLocalCutSceneFinished, IsRemoteCutSceneFinished, &AWispenNetworkManager::SendFinishCutsceneRequest,
+                   ENetworkSequence::Summons);
+}
+
+void AWispenStateManager::OnRemoteFinishCutScene()
+{
+    RemoteHandshake(IsLocalCutSceneFinished, IsRemoteCutSceneFinished, ENetworkSequence::Summons);
+}
+
+void AWispenStateManager::OnReadyStartGame()
+{
+    LocalHandshake(IsLocalReadyToStart, IsRemoteReadyToStart, &AWispenNetworkManager::SendReadyGameStartRequest,
+                   ENetworkSequence::Game);
+}
+
+void AWispenStateManager::OnRemoteReadyGameStart()
+{
+    RemoteHandshake(IsLocalReadyToStart, IsRemoteReadyToStart, ENetworkSequence::Game);
+}
+
+void AWispenStateManager::SummonsPlayer(ECharacterType characterType)
+{
+    if (AWispenGameManager* Game = GetGameManager())
+    {
+        if (IsOffline() || IsMasterClient())
+            Game->SummonPlayer1Ghosts(characterType);
+        else
+            Game->SummonPlayer2Ghosts(characterType);
+    }
+}
+
+void AWispenStateManager::SummonsEnemy(ECharacterType characterType)
+{
+    if (AWispenGameManager* Game = GetGameManager())
+    {
+        if (IsOffline() || IsMasterClient())
+            Game->SummonPlayer2Ghosts(characterType);
+        else
+            Game->SummonPlayer1Ghosts(characterType);
+    }
+}
+
+void AWispenStateManager::OnFinishSummons()
+{
+    if (AWispenGameManager* Game = GetGameManager())
+        Game->LocalPlayerId = 0;
+    AdvancePhase(ENetworkSequence::Arranging);
+}
+
+void AWispenStateManager::ReadyGhostArrangement()
+{
+    AWispenGameManager* Game = GetGameManager();
+    if (!Game || !LocalPlayerInfo)
+        return;
+    Game->LocalPlayerId = LocalPlayerInfo->PlayerNumber;
+    Game->DelegateOnGhostMovementFinished.RemoveAll(this);
+    Game->DelegateOnGhostMovementFinished.AddDynamic(this, &AWispenStateManager::OnFinishPlayArrangement);
+    Game->StartGhostSelection(0);
+    Game->StartPositioning();
+}
+
+void AWispenStateManager::OnFinishPlayArrangement(AGhostActor* ghost)
+{
+    AWispenGameManager* Game = GetGameManager();
+    if (!Game || !ghost || !LocalPlayerInfo || ghost->OwnerPlayerId != LocalPlayerInfo->PlayerNumber)
+        return;
+    Game->StartGhostSelection(0);
+    Game->InputActive = true;
+}
+
+void AWispenStateManager::ReadyGhostMove()
+{
+    AWispenGameManager* Game = GetGameManager();
+    if (!Game)
+        return;
+    int32 Local = 0, Remote = 0;
+    if (!GetPlayerNumbers(Local, Remote, "ReadyGhostMove"))
+        return;
+    Game->LocalPlayerId = Local;
+    Game->NotifyGameStart();
+    Game->DelegateOnGhostMovementFinished.RemoveAll(this);
+    Game->DelegateOnGhostMovementFinished.AddDynamic(this, &AWispenStateManager::OnFinishPlayMove);
+    if (ABoardManager* Board = Game->GetBoardManager())
+    {
+        Board->DeselectAllGhosts();
+        Board->SetAllHighlights(ESquareHighlightType::SH_None);
+    }
+}
+
+void AWispenStateManager::CheckTurnChange(bool isFirstTurn)
+{
+    AWispenGameManager* Game = GetGameManager();
+    int32 Local = 0, Remote = 0;
+    if (!Game || !GetPlayerNumbers(Local, Remote, "CheckTurnChange"))
+        return;
+    const bool bMaster = IsOffline() || IsMasterClient();
+    if (isFirstTurn)
+    {
+        if (bMaster)
+        {
+            Game->StartGhostSelection(1);
+            TurnPlayerNumber = Local;
+            Game->InputActive = true;
+        }
+        else
+            TurnPlayerNumber = Remote;
+        return;
+    }
+    bool P1 = false, P2 = false;
+    Game->CheckReach(P1, P2);
+    if (P1)
+        UQVNBlueprintFunctionLibrary::DisplayWarn("プレイヤーAはリーチです！");
+    if (P2)
+        UQVNBlueprintFunctionLibrary::DisplayWarn("プレイヤーBはリーチです！");
+    const bool bOwnReach = bMaster ? P1 : P2;
+    const bool bOpponentReach = bMaster ? P2 : P1;
+    if (TurnPlayerNumber == Local)
+    {
+        Game->InputActive = false;
+        UQVNBlueprintFunctionLibrary::DisplayWarn("Turn to other");
+        ExecuteChangeTurnEvent(bMaster, false, bOwnReach, bOpponentReach);
+    }
+    else
+    {
+        Game->StartGhostSelection(1);
+        TurnPlayerNumber = Local;
+        Game->InputActive = true;
+        UQVNBlueprintFunctionLibrary::DisplayWarn("Turn to me");
+        ExecuteChangeTurnEvent(bMaster, true, bOwnReach, bOpponentReach);
+    }
+}
+
+// Without an item manager in the level the items' step is skipped.
+void AWispenStateManager::OnFinishPlayMove(AGhostActor* ghost)
+{
+    UQVNBlueprintFunctionLibrary::Display("offline: OnFInishPlayMove");
+    AWispenGameManager* Game = GetGameManager();
+    if (!Game || !LocalPlayerInfo)
+        return;
+    if (ghost)
+        if (AItemManager* Items = Game->GetItemManager())
+            Items->afterMove(ghost);
+    int32 Winner = -1, Loser = -1;
+    const bool bEnded = Game->CheckGameEnd(Winner, Loser, TurnPlayerNumber == LocalPlayerInfo->PlayerNumber);
+    if (bEnded && Winner >= 0 && Loser >= 0)
+    {
+        ExecuteEndGameEvent(Winner == LocalPlayerInfo->PlayerNumber);
+        Game->SelectionMode = 0;
+        Game->SelectionState = 0;
+        Game->InputActive = true;
+        return;
+    }
+    CheckTurnChange(false);
+}
+
+void AWispenStateManager::QuitBattle()
+{
+    if (AWispenNetworkManager* Network = GetNetworkManager())
+        Network->ShutdownConnection();
+    CurrentNetworkSequence = ENetworkSequence::Initial;
+    TurnPlayerNumber = 0;
+    LocalPlayerInfo.reset();
+    RemotePlayerInfo.reset();
 }

@@ -15,8 +15,24 @@ public:
     void setOfflineMode(bool value) { OfflineMode = value; }
     bool IsMasterClient();
 
-    // Asks the peer to queue a phase; returns without sending offline or without a client.
+    // The room numbers of this machine's player and of the other player; false when there is
+    // no such player (offline, not in a room, or the other player has left).
+    bool GetLocalPlayerNumber(int32& Number) const;
+    bool GetRemotePlayerNumber(int32& Number) const;
+    // Disconnects from the realtime service and forgets the client.
+    void ShutdownConnection();
+
+    // Senders of the game command protocol; each returns without sending offline or without a client.
+    void SendFinishCutsceneRequest();
+    void SendReadyGameStartRequest();
     void SendSequenceUpdateRequest(ENetworkSequence sequence, const FDateTime& executeAt);
+    void SendPlayerInfo(const FPlayerInfo& info);
+    void SendArrangement(const TArray<AGhostActor*>& ghosts);
+    void SendExchangeRequest(int32 ghostIdA, int32 ghostIdB);
+    void SendSelectGhostRequest(int32 ghostId);
+    void SendDeselectGhostRequest(int32 ghostId);
+    void SendMoveRequest(int32 fromSquareId, int32 toSquareId);
+    void SendItemRequest(int32 itemId, int32 target, int32 p1, int32 p2);
 
     bool OfflineMode = false;
 };

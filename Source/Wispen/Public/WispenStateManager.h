@@ -29,6 +29,13 @@ public:
     AWispenGameManager* GetGameManager();
     AWispenNetworkManager* GetNetworkManager();
 
+    bool IsMasterClient();
+    // The end of a ghost's move animation during play: items, end of game, turn change.
+    void OnFinishPlayMove(AGhostActor* ghost);
+    // The peer's handshake requests (the master acts on them, the client ignores them).
+    void OnRemoteFinishCutScene();
+    void OnRemoteReadyGameStart();
+
     // The player whose move is running or due; the battle AI sets it for its own moves.
     int32 TurnPlayerNumber = 0;
 
@@ -44,6 +51,23 @@ protected:
     void ConsumeNetworkSequence();
     void EnqueueNetworkSequence(const ENetworkSequence seq, const FDateTime dateTime2beExecuted);
     void ReqNetworkSequenceRPC(ENetworkSequence sequence, FDateTime specifiedTime);
+
+    // Match flow, called by content at the end of each stage.
+    void InitGameBinding();
+    void InitNetworkBinding();
+    void NotifyLocalPlayerInfo();
+    void NotifyLocalGhostColors();
+    void OnFinishLoadGame();
+    void OnFinishCutScene();
+    void SummonsPlayer(ECharacterType characterType);
+    void SummonsEnemy(ECharacterType characterType);
+    void OnFinishSummons();
+    void ReadyGhostArrangement();
+    void OnFinishPlayArrangement(AGhostActor* ghost);
+    void OnReadyStartGame();
+    void ReadyGhostMove();
+    void CheckTurnChange(bool isFirstTurn);
+    void QuitBattle();
 
     void EventExecuteNetworkSequenceAction(const ENetworkSequence nextSequence)
     {
@@ -79,5 +103,13 @@ protected:
     static bool IsCutscenePlayedOnce;
 
     void AppendSequence(ENetworkSequence Sequence, const FDateTime& ExecuteAt);
+    // Offline: queue Next now. Online: the master asks the peer for Next at now + 2 s.
+    void AdvancePhase(ENetworkSequence Next);
+    // A handshake: the local side is done; the master moves on once both are.
+    void LocalHandshake(bool& LocalFlag, bool& RemoteFlag, void (AWispenNetworkManager::*ClientRequest)(), ENetworkSequence Next);
+    void RemoteHandshake(bool& LocalFlag, bool& RemoteFlag, ENetworkSequence Next);
+    // This machine's and the opponent's player numbers: 1 and 2 offline, the room's numbers online.
+    bool GetPlayerNumbers(int32& Local, int32& Remote, const char* Caller);
+    bool IsOffline();
     bool IsQueueEmpty() const { return QueueHead->Next == nullptr; }
 };
