@@ -1,33 +1,112 @@
 #include "DefaultLevel.h"
+#include "BoardView.h"
+#include "CommandLine.h"
 #include "ContentClass.h"
+#include "InputSettings.h"
+#include "MatchDirector.h"
 #include "QVNBlueprintFunctionLibrary.h"
 #include "SelvarActorUtil.h"
 #include "WispenGameManager.h"
 #include "WispenNetworkManager.h"
+#include "WispenPawn.h"
 #include "WispenStateManager.h"
 
 namespace
 {
-UClass* GStateManagerClass = nullptr;
+struct FDefaultContent
+{
+    UClass* StateManager = nullptr;
+    UClass* Cell = nullptr;
+    UClass* Square = nullptr;
+    UClass* Ghost = nullptr;
+    UClass* BattleStateWidget = nullptr;
+};
+FDefaultContent& Content()
+{
+    static FDefaultContent C;
+    return C;
+}
 
-// The level's state manager: shows each phase as it begins.
-const UE::Content::FContentRegistrar StateManagerContent([] {
-    GStateManagerClass =
+void ShowPhase(AWispenStateManager* S, ENetworkSequence Next)
+{
+    UQVNBlueprintFunctionLibrary::Display("Phase " + StaticEnum<ENetworkSequence>()->GetNameStringByValue(int64(Next)));
+    if (AMatchDirector* Director = AMatchDirector::Find(S))
+        Director->OnPhase(S, Next);
+}
+
+const UE::Content::FContentRegistrar DefaultContent([] {
+    FDefaultContent& C = Content();
+    C.StateManager =
         TContentClass<AWispenStateManager>("BP_WispenStateManager", "/Game/Blueprints/BP_WispenStateManager")
-            .On("EventExecuteNetworkSequenceAction", [](AWispenStateManager*, ENetworkSequence Next) {
-                UQVNBlueprintFunctionLibrary::Display("Phase " + StaticEnum<ENetworkSequence>()->GetNameStringByValue(int64(Next)));
+            .On("EventExecuteNetworkSequenceAction", [](AWispenStateManager* S, ENetworkSequence Next) { ShowPhase(S, Next); })
+            .On("ExecuteChangeTurnEvent",
+                [](AWispenStateManager* S, bool, bool isActive, bool, bool) {
+                    if (AMatchDirector* Director = AMatchDirector::Find(S))
+                        Director->OnTurnChanged(isActive);
+                })
+            .On("ExecuteEndGameEvent", [](AWispenStateManager* S, bool isWin) {
+                if (AMatchDirector* Director = AMatchDirector::Find(S))
+                    Director->OnGameEnded(isWin);
             });
+
+    C.Cell = TContentClass<ACellActor>("BP_Cell", "/Game/Blueprints/BP_Cell");
+    C.Square = TContentClass<ASquareActor>("BP_Square", "/Game/Blueprints/BP_Square")
+                   .On("OnHighlighted", [](ASquareActor* Self, ESquareHighlightType T) { FBoardView::ShowHighlight(Self, T); });
+    C.Ghost = TContentClass<AGhostActor>("BP_Ghost", "/Game/Blueprints/BP_Ghost")
+                  .On("OnChangeColor", [](AGhostActor* Self, FVector Rgb) { FBoardView::ShowColour(Self, Rgb); })
+                  .On("OnSelected", [](AGhostActor* Self, bool) { FBoardView::ShowSelected(Self, true); })
+                  .On("OnDeselected", [](AGhostActor* Self, bool) { FBoardView::ShowSelected(Self, false); })
+                  .On("OnDie", [](AGhostActor* Self, FVector) { FBoardView::ShowDead(Self); })
+                  .On("OnMove", [](AGhostActor* Self, bool, FVector, FVector, bool) {
+                      if (AMatchDirector* Director = AMatchDirector::Find(Self))
+                          Director->AnimateGhost(Self);
+                  });
+    C.BattleStateWidget =
+        TContentClass<ABattleStateWidgetActor>("BP_BattleStateWidget", "/Game/Blueprints/BP_BattleStateWidget")
+            .On("OnSetKillDeathNum", [](ABattleStateWidgetActor*, int32 RedKill, int32 BlueKill, int32 RedDeath, int32 BlueDeath) {
+                UQVNBlueprintFunctionLibrary::Display(FString::Printf("Captured: %d blue, %d red. Lost: %d blue, %d red", BlueKill,
+                                                                      RedKill, BlueDeath, RedDeath));
+            });
+    TContentClass<APlayerBattleState>("PlayerBattleStateBP", "/Game/GameMain/Blueprints/PlayerBattleStateBP");
+
+    // Arrow keys move, Enter says yes, Escape or Backspace says no; the left stick steers too.
+    UInputSettings* Keys = UInputSettings::GetInputSettings();
+    Keys->AddActionMapping({"KeyUp", EKeys::Up});
+    Keys->AddActionMapping({"KeyDown", EKeys::Down});
+    Keys->AddActionMapping({"KeyLeft", EKeys::Left});
+    Keys->AddActionMapping({"KeyRight", EKeys::Right});
+    Keys->AddActionMapping({"KeyYes", EKeys::Enter});
+    Keys->AddActionMapping({"KeyNo", EKeys::Escape});
+    Keys->AddActionMapping({"KeyNo", EKeys::BackSpace});
+    Keys->AddAxisMapping({"KeyX", EKeys::Gamepad_LeftX});
+    Keys->AddAxisMapping({"KeyY", EKeys::Gamepad_LeftY});
 });
 } // namespace
 
 FLevelDescription WispenContent::MakeDefaultLevel()
 {
+    const FDefaultContent& C = Content();
     FLevelDescription Level;
     Level.Name = "DefaultLevel";
     Level.Actors.Add({ASelvarActorUtil::StaticClass(), {}, {}, {}});
-    Level.Actors.Add({GStateManagerClass, {}, {}, {}});
+    Level.Actors.Add({C.StateManager, {}, {}, {}});
     Level.Actors.Add({AWispenGameManager::StaticClass(), {}, {}, {}});
     Level.Actors.Add({AWispenNetworkManager::StaticClass(), {}, {},
                       [](AActor* A) { static_cast<AWispenNetworkManager*>(A)->OfflineMode = true; }});
+    Level.Actors.Add({ABoardManager::StaticClass(), {}, {}, [C](AActor* A) {
+                          auto* Board = static_cast<ABoardManager*>(A);
+                          Board->SquareMargin = 100.f;
+                          Board->CellBlueprint = C.Cell;
+                          Board->SquareBlueprint = C.Square;
+                          Board->GhostBlueprint = C.Ghost;
+                      }});
+    Level.Actors.Add({C.BattleStateWidget, {}, {}, {}});
+    Level.Actors.Add({AWispenPawn::StaticClass(), {}, {}, {}});
+    if (UClass* Ai = UE::Reflection::FindClass(FName("BattleAITypeB")))
+        Level.Actors.Add({Ai, {}, {}, {}});
+    Level.Actors.Add({AMatchDirector::StaticClass(), {}, {}, [](AActor* A) {
+                          auto* Director = static_cast<AMatchDirector*>(A);
+                          Director->bAutoplay = FParse::Param(FCommandLine::Get(), "autoplay");
+                      }});
     return Level;
 }

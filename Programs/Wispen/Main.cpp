@@ -1,13 +1,21 @@
 // The game executable: boots the engine, loads the default level and runs frames.
+#include "BoardView.h"
 #include "CommandLine.h"
 #include "DefaultLevel.h"
 #include "EngineLoop.h"
+#include "GameplayStatics.h"
+#include "MatchDirector.h"
+#include "PlayerController.h"
+#include "Terminal.h"
+#include "WispenGameManager.h"
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -16,7 +24,7 @@ void OnSignal(int) { GQuit = true; }
 
 constexpr float FrameSeconds = 1.0f / 60.0f;
 
-// -frames=N: a positive count, or 0 for no limit.
+// -frames=N: a whole number, 0 for no limit.
 bool ReadFrameLimit(int64& Limit)
 {
     Limit = 0;
@@ -30,6 +38,60 @@ bool ReadFrameLimit(int64& Limit)
     Limit = N;
     return true;
 }
+
+// Draws the board and the latest notices: redrawn in place on a terminal, printed as plain
+// lines otherwise.
+class FScreen
+{
+public:
+    explicit FScreen(bool bInPlace) : bInPlace(bInPlace) {}
+
+    void OnNotice(const FString& Text)
+    {
+        if (!bInPlace)
+        {
+            std::printf("%s\n", *Text);
+            return;
+        }
+        Notices.push_back(Text);
+        if (Notices.size() > 8)
+            Notices.pop_front();
+        bDirty = true;
+    }
+
+    void EndFrame(UWorld* World)
+    {
+        const bool bBoardChanged = FBoardView::TakeChanged();
+        if (!bBoardChanged && !bDirty)
+            return;
+        bDirty = false;
+        auto* Game = static_cast<AWispenGameManager*>(UGameplayStatics::GetActorOfClass(World, AWispenGameManager::StaticClass()));
+        auto* Board = static_cast<ABoardManager*>(UGameplayStatics::GetActorOfClass(World, ABoardManager::StaticClass()));
+        const APlayerBattleState* Me = Game ? Game->getBattleState(true) : nullptr;
+        const TArray<FString> Lines =
+            Game ? FBoardView::Render(Board, Game->IsPlayer1Side, Me ? Me->PlayerId : Game->LocalPlayerId) : TArray<FString>();
+        if (bInPlace)
+        {
+            std::printf("\x1b[H\x1b[2J");
+            for (const FString& L : Lines)
+                std::printf("  %s\n", *L);
+            std::printf("\n  arrows: move   Enter: yes   Esc/Backspace: no   q: quit\n\n");
+            for (const FString& N : Notices)
+                std::printf("%s\n", *N);
+        }
+        else if (bBoardChanged && Lines.Num() > 0)
+        {
+            for (const FString& L : Lines)
+                std::printf("| %s |\n", *L);
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    bool bInPlace;
+    bool bDirty = false;
+    std::deque<FString> Notices;
+};
 } // namespace
 
 int main(int argc, char** argv)
@@ -53,17 +115,34 @@ int main(int argc, char** argv)
     if (bHeadless)
         FClock::Set(&HeadlessClock);
 
+    FTerminalKeys Keys;
+    const bool bInteractive = !bHeadless && Keys.IsActive() && isatty(STDOUT_FILENO);
+    FScreen Screen(bInteractive);
+
     FEngineLoop::PreInit(CommandLine);
-    GEngine->OnMessageAdded = [](const FOnScreenMessage& M) { std::printf("%s\n", *M.Text); };
+    GEngine->OnMessageAdded = [&Screen](const FOnScreenMessage& M) { Screen.OnNotice(M.Text); };
 
     FEngineLoop Loop;
-    Loop.StartWorld(WispenContent::MakeDefaultLevel());
+    UWorld* World = Loop.StartWorld(WispenContent::MakeDefaultLevel());
+    APlayerController* Player = World->GetFirstPlayerController();
 
     using Clock = std::chrono::steady_clock;
     const auto Frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FrameSeconds));
     auto Next = Clock::now();
+    std::vector<FKey> Held;
+    int64 FramesAfterEnd = 0;
     for (int64 N = 0; !GQuit && (FrameLimit == 0 || N < FrameLimit); ++N)
     {
+        // A typed key is pressed for one frame, then released.
+        for (const FKey& K : Held)
+            Player->InputKey(K, IE_Released);
+        bool bQuit = false;
+        Held = bInteractive ? Keys.Read(bQuit) : std::vector<FKey>();
+        for (const FKey& K : Held)
+            Player->InputKey(K, IE_Pressed);
+        if (bQuit)
+            break;
+
         if (bHeadless)
             Loop.Tick(FrameSeconds, &HeadlessClock);
         else
@@ -72,6 +151,12 @@ int main(int argc, char** argv)
             Next += Frame;
             std::this_thread::sleep_until(Next);
         }
+        Screen.EndFrame(World);
+
+        // An unattended match ends the run shortly after its end.
+        const AMatchDirector* Director = AMatchDirector::Find(World);
+        if (Director && Director->bAutoplay && Director->bGameOver && ++FramesAfterEnd > 30)
+            break;
     }
     Loop.EndWorld();
     FClock::Set(nullptr);

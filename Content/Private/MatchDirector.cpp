@@ -1,0 +1,190 @@
+#include "MatchDirector.h"
+#include "BoardManager.h"
+#include "ClassBuilder.h"
+#include "QVNBlueprintFunctionLibrary.h"
+#include "SelvarActorUtil.h"
+#include "WispenGameManager.h"
+#include "WispenStateManager.h"
+#include <cstdlib>
+
+IMPLEMENT_CLASS(AMatchDirector);
+void AMatchDirector::Register(TClassBuilder<AMatchDirector>& B)
+{
+    B.Property<&AMatchDirector::AnimationSeconds>("AnimationSeconds", CPF_EditAnywhere)
+        .Property<&AMatchDirector::AiThinkSeconds>("AiThinkSeconds", CPF_EditAnywhere)
+        .Property<&AMatchDirector::ArrangementSeconds>("ArrangementSeconds", CPF_EditAnywhere)
+        .Property<&AMatchDirector::bAutoplay>("bAutoplay", CPF_EditAnywhere);
+}
+
+namespace
+{
+// Content calls the state manager's protected stage functions by name, as Blueprints do.
+void Stage(AWispenStateManager* S, const char* Name) { CallFunctionByName<void()>(S, FName(Name)); }
+template <typename A>
+void Stage(AWispenStateManager* S, const char* Name, A Arg)
+{
+    CallFunctionByName<void(A)>(S, FName(Name), Arg);
+}
+} // namespace
+
+AMatchDirector::AMatchDirector() { PrimaryActorTick.bCanEverTick = true; }
+
+AMatchDirector* AMatchDirector::Find(const UObject* Context)
+{
+    return static_cast<AMatchDirector*>(UGameplayStatics::GetActorOfClass(Context, StaticClass()));
+}
+
+double AMatchDirector::Now() const { return GetWorld() ? GetWorld()->GetTimeSeconds() : 0.0; }
+
+AWispenStateManager* AMatchDirector::StateManager() const { return FindActorOfClass<AWispenStateManager>(ASelvarActorUtil::Instance); }
+
+void AMatchDirector::OnPhase(AWispenStateManager* S, ENetworkSequence Phase)
+{
+    S->CurrentNetworkSequence = Phase;
+    switch (Phase)
+    {
+    case ENetworkSequence::Initial:
+        S->SetPlayerInfo("Player", EPlayerType::CT_Mireyo, true);
+        S->SetPlayerInfo("Battle AI", EPlayerType::CT_Bort, false);
+        Stage(S, "InitNetworkBinding");
+        Stage(S, "InitGameBinding");
+        Stage(S, "NotifyLocalPlayerInfo");
+        Stage(S, "OnFinishLoadGame");
+        Stage(S, "OnFinishCutScene"); // the default level has no cut scene
+        break;
+    case ENetworkSequence::Summons:
+        Stage(S, "SummonsPlayer", ECharacterType::CT_Lio);
+        Stage(S, "SummonsEnemy", ECharacterType::CT_Vos);
+        Stage(S, "OnFinishSummons");
+        break;
+    case ENetworkSequence::Arranging:
+        Stage(S, "ReadyGhostArrangement");
+        Stage(S, "NotifyLocalGhostColors");
+        if (AWispenGameManager* Game = S->GetGameManager())
+            Game->InputActive = true;
+        ArrangementEndsAt = Now() + (bAutoplay ? 0.0 : ArrangementSeconds);
+        UQVNBlueprintFunctionLibrary::Display(
+            FString::Printf("Arrange your ghosts: Enter on two of them swaps them (%.0f s)", bAutoplay ? 0.0 : ArrangementSeconds));
+        break;
+    case ENetworkSequence::Game:
+        Stage(S, "ReadyGhostMove");
+        Stage(S, "CheckTurnChange", true);
+        if (bAutoplay)
+            LocalTurnAt = Now() + AiThinkSeconds;
+        break;
+    default:
+        break;
+    }
+}
+
+void AMatchDirector::OnTurnChanged(bool bLocalTurn)
+{
+    if (bLocalTurn)
+    {
+        if (bAutoplay)
+            LocalTurnAt = Now() + AiThinkSeconds;
+    }
+    else
+        AiTurnAt = Now() + AiThinkSeconds;
+}
+
+void AMatchDirector::OnGameEnded(bool bWin)
+{
+    bGameOver = true;
+    AiTurnAt = LocalTurnAt = -1;
+    UQVNBlueprintFunctionLibrary::Display(bWin ? "You win" : "You lose");
+}
+
+void AMatchDirector::AnimateGhost(AGhostActor* Ghost) { PendingFinishes.Add({Ghost, Now() + AnimationSeconds}); }
+
+void AMatchDirector::Tick(float DeltaSeconds)
+{
+    Super::Tick(DeltaSeconds);
+    const double T = Now();
+    TArray<FPendingFinish> Due;
+    std::erase_if(PendingFinishes, [&](const FPendingFinish& P) {
+        if (P.At > T)
+            return false;
+        Due.Add(P);
+        return true;
+    });
+    for (const FPendingFinish& P : Due)
+        if (AGhostActor* G = P.Ghost.Get())
+            G->OnGhostMovementFinished(G);
+
+    if (ArrangementEndsAt >= 0 && T >= ArrangementEndsAt)
+    {
+        ArrangementEndsAt = -1;
+        if (AWispenStateManager* S = StateManager())
+            Stage(S, "OnReadyStartGame");
+    }
+    if (AiTurnAt >= 0 && T >= AiTurnAt && PendingFinishes.Num() == 0)
+    {
+        AiTurnAt = -1;
+        PlayAiTurn();
+    }
+    if (LocalTurnAt >= 0 && T >= LocalTurnAt && PendingFinishes.Num() == 0)
+    {
+        LocalTurnAt = -1;
+        PlayLocalTurn();
+    }
+}
+
+// The level's battle AI, as its Blueprint drives it: init once, then recept, think, select, act.
+void AMatchDirector::PlayAiTurn()
+{
+    UClass* AiClass = UE::Reflection::FindClass(FName("BattleAITypeB"));
+    AActor* Ai = AiClass ? UGameplayStatics::GetActorOfClass(this, AiClass) : nullptr;
+    if (!Ai)
+    {
+        UQVNBlueprintFunctionLibrary::DisplayError("The level has no battle AI");
+        return;
+    }
+    for (const char* Step : {"init", "recept", "think", "select", "act"})
+        CallFunctionByName<void()>(Ai, FName(Step));
+}
+
+// Autoplay's local side: a capture or a goal when there is one, else any legal step.
+void AMatchDirector::PlayLocalTurn()
+{
+    AWispenStateManager* S = StateManager();
+    AWispenGameManager* Game = S ? S->GetGameManager() : nullptr;
+    ABoardManager* Board = Game ? Game->GetBoardManager() : nullptr;
+    if (!Board || bGameOver)
+        return;
+    const int32 Me = Game->LocalPlayerId;
+    const int32 OwnGoal = Game->IsPlayer1Side ? ESquareType::SQ_GoalPlayer1Side : ESquareType::SQ_GoalPlayer2Side;
+    const int32 OtherGoal = Game->IsPlayer1Side ? ESquareType::SQ_GoalPlayer2Side : ESquareType::SQ_GoalPlayer1Side;
+    struct FMove
+    {
+        int32 From, To, Score;
+    };
+    TArray<FMove> Moves;
+    static const int32 Steps[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
+    for (ACellActor* Cell : Board->Cells)
+    {
+        if (!Cell || !Cell->GhostActor || Cell->GhostActor->OwnerPlayerId != Me)
+            continue;
+        const ASquareActor* From = Cell->SquareActor;
+        for (const auto& D : Steps)
+        {
+            ACellActor* To = Board->FindCell(From->Column + D[0], From->Row + D[1]);
+            if (!To || !To->SquareActor)
+                continue;
+            const int32 Type = To->SquareActor->SquareType;
+            const bool bRed = Cell->GhostActor->Color == 1;
+            if (Type == ESquareType::SQ_Dummy || Type == OwnGoal || (Type == OtherGoal && bRed) ||
+                To->SquareActor->ItemOnSquare == EItemTypeOnSquare::PROHIBIT || (To->GhostActor && To->GhostActor->OwnerPlayerId == Me))
+                continue;
+            const int32 Score = (Type == OtherGoal ? 100 : 0) + (To->GhostActor ? 10 : 0) + std::rand() % 5;
+            Moves.Add({From->SquareId, To->SquareActor->SquareId, Score});
+        }
+    }
+    if (Moves.Num() == 0)
+        return;
+    const FMove* Best = &Moves[0];
+    for (const FMove& M : Moves)
+        if (M.Score > Best->Score)
+            Best = &M;
+    Game->MoveGhost(Best->From, Best->To, false);
+}

@@ -1,0 +1,49 @@
+#pragma once
+#include "Actor.h"
+#include "WispenTypes.h"
+
+class AGhostActor;
+class AWispenStateManager;
+
+// The default level's match director: what the level's Blueprints do between the native
+// calls. It runs each phase's stage, ends ghost animations after a short while, plays the
+// battle AI's turns, and with Autoplay also plays the local side.
+class AMatchDirector : public AActor
+{
+    UCLASS_BODY(AMatchDirector, AActor)
+
+public:
+    AMatchDirector();
+    void Tick(float DeltaSeconds) override;
+
+    void OnPhase(AWispenStateManager* StateManager, ENetworkSequence Phase);
+    void OnTurnChanged(bool bLocalTurn);
+    void OnGameEnded(bool bWin);
+    // Content's ghost animation of a move or exchange; it ends after AnimationSeconds.
+    void AnimateGhost(AGhostActor* Ghost);
+
+    float AnimationSeconds = 0.3f;
+    float AiThinkSeconds = 0.6f;
+    float ArrangementSeconds = 30.0f;
+    bool bAutoplay = false;
+    bool bGameOver = false;
+
+    // The director of the world, or null.
+    static AMatchDirector* Find(const UObject* Context);
+
+private:
+    struct FPendingFinish
+    {
+        TWeakObjectPtr<AGhostActor> Ghost;
+        double At = 0;
+    };
+    TArray<FPendingFinish> PendingFinishes;
+    double AiTurnAt = -1;
+    double LocalTurnAt = -1;
+    double ArrangementEndsAt = -1;
+
+    double Now() const;
+    void PlayAiTurn();
+    void PlayLocalTurn();
+    AWispenStateManager* StateManager() const;
+};

@@ -1,0 +1,86 @@
+#include "BoardView.h"
+#include "DefaultLevel.h"
+#include "GameplayStatics.h"
+#include "MatchDirector.h"
+#include "PlayerController.h"
+#include "TestWorld.h"
+#include "WispenGameManager.h"
+
+namespace
+{
+class DefaultLevel : public ::testing::Test
+{
+protected:
+    DefaultLevel() : W(Level()) {}
+    static FLevelDescription Level()
+    {
+        FEngineLoop::PreInit(FString());
+        FBoardView::Reset();
+        return WispenContent::MakeDefaultLevel();
+    }
+    template <typename T>
+    T* First() { return static_cast<T*>(UGameplayStatics::GetActorOfClass(W.World(), T::StaticClass())); }
+    bool Shown(const char* Text)
+    {
+        for (const FString& M : W.MessageTexts())
+            if (M == Text)
+                return true;
+        return false;
+    }
+    // Runs frames until a notice is shown; false when it does not come within the limit.
+    bool RunUntil(const char* Text, int32 MaxFrames = 60 * 120)
+    {
+        for (int32 I = 0; I < MaxFrames && !Shown(Text); ++I)
+            W.Frames(1);
+        return Shown(Text);
+    }
+    void Press(FKey Key)
+    {
+        W.Player()->InputKey(Key, IE_Pressed);
+        W.Frames(1);
+        W.Player()->InputKey(Key, IE_Released);
+        W.Frames(1);
+    }
+    FTestWorld W;
+};
+} // namespace
+
+TEST_F(DefaultLevel, RunsFromLoadingThroughTheArrangementToTheFirstTurn)
+{
+    ASSERT_TRUE(RunUntil("[INFO] Phase Initial", 2));
+    ASSERT_TRUE(RunUntil("[INFO] Phase Arranging", 10));
+    AWispenGameManager* GM = First<AWispenGameManager>();
+    ABoardManager* Board = First<ABoardManager>();
+    EXPECT_EQ(Board->Cells.Num(), 48);
+    EXPECT_EQ(Board->GetGhostsOfPlayer(1).Num(), 8);
+    EXPECT_EQ(Board->GetGhostsOfPlayer(2).Num(), 8);
+
+    // Arrangement: swap the ghosts at (2,0) and (3,0) with the keys of the default mapping.
+    const int32 Before = Board->FindCell(2, 0)->GhostActor->GhostId;
+    Press(EKeys::Enter);
+    Press(EKeys::Left); // player 1 faces row 5, so Left leads to the higher column
+    Press(EKeys::Enter);
+    EXPECT_EQ(Board->FindCell(3, 0)->GhostActor->GhostId, Before);
+
+    ASSERT_TRUE(RunUntil("[INFO] Phase Game"));
+    EXPECT_TRUE(GM->InputActive);
+    EXPECT_EQ(GM->SelectionMode, 1);
+    EXPECT_FALSE(FBoardView::Render(Board, true, 1).Num() == 0);
+}
+
+TEST_F(DefaultLevel, ALocalMoveHandsTheTurnToTheOpponent)
+{
+    ASSERT_TRUE(RunUntil("[INFO] Phase Game"));
+    ABoardManager* Board = First<ABoardManager>();
+    AWispenGameManager* GM = First<AWispenGameManager>();
+    GM->CursorCell = Board->FindCell(2, 1);
+    Board->SetAllHighlights(ESquareHighlightType::SH_None);
+    Board->FindCell(2, 1)->SquareActor->Highlight(ESquareHighlightType::SH_Selected);
+    const int32 Mover = Board->FindCell(2, 1)->GhostActor->GhostId;
+    Press(EKeys::Enter);
+    Press(EKeys::Up);
+    Press(EKeys::Enter);
+    EXPECT_FALSE(GM->InputActive);
+    ASSERT_TRUE(RunUntil("[WARN] Turn to other", 120));
+    EXPECT_EQ(Board->FindCell(2, 2)->GhostActor->GhostId, Mover);
+}
