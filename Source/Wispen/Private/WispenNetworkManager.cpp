@@ -17,6 +17,8 @@ bool AWispenNetworkManager::IsMasterClient() { return OfflineMode; }
 // No realtime client is made yet: there is no room player and never anything to send.
 bool AWispenNetworkManager::GetLocalPlayerNumber(int32&) const { return false; }
 bool AWispenNetworkManager::GetRemotePlayerNumber(int32&) const { return false; }
+bool AWispenNetworkManager::IsInRoom() const { return false; }
+void AWispenNetworkManager::PublishHmdData(const FHmdData&) {}
 void AWispenNetworkManager::ShutdownConnection() {}
 void AWispenNetworkManager::SendFinishCutsceneRequest() {}
 void AWispenNetworkManager::SendReadyGameStartRequest() {}

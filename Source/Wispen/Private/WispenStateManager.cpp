@@ -45,6 +45,7 @@ void AWispenStateManager::Register(TClassBuilder<AWispenStateManager>& B)
         .Function<&AWispenStateManager::SummonsPlayer>("SummonsPlayer", {"characterType"}, Protected)
         .Function<&AWispenStateManager::SummonsEnemy>("SummonsEnemy", {"characterType"}, Protected)
         .Event<&AWispenStateManager::EventExecuteNetworkSequenceAction>("EventExecuteNetworkSequenceAction", {"nextSequence"}, FUNC_Protected)
+        .Event<&AWispenStateManager::HmdDataReceivedEvent>("HmdDataReceivedEvent", {"hmdData"}, FUNC_Protected)
         .Event<&AWispenStateManager::EventOnPlayerConnected>("EventOnPlayerConnected", {"playerNr"}, FUNC_Protected)
         .Event<&AWispenStateManager::EventOnPlayerDisconnected>("EventOnPlayerDisconnected", {"playerNr"}, FUNC_Protected)
         .Event<&AWispenStateManager::ExecuteChangeTurnEvent>("ExecuteChangeTurnEvent",

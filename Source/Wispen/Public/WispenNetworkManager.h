@@ -1,5 +1,6 @@
 #pragma once
 #include "Actor.h"
+#include "HmdData.h"
 #include "WispenTypes.h"
 
 // The game's side of the realtime service. Offline play (OfflineMode) uses the same actor:
@@ -19,6 +20,10 @@ public:
     // no such player (offline, not in a room, or the other player has left).
     bool GetLocalPlayerNumber(int32& Number) const;
     bool GetRemotePlayerNumber(int32& Number) const;
+    // The realtime client exists and is joined to a room.
+    bool IsInRoom() const;
+    // Sends a headset sample to the peer, unreliably.
+    void PublishHmdData(const FHmdData& data);
     // Disconnects from the realtime service and forgets the client.
     void ShutdownConnection();
 

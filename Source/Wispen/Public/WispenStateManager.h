@@ -1,5 +1,6 @@
 #pragma once
 #include "Actor.h"
+#include "HmdData.h"
 #include "WispenTypes.h"
 #include <memory>
 
@@ -75,6 +76,7 @@ protected:
     }
     void EventOnPlayerConnected(const int32 playerNr) { BLUEPRINT_EVENT_BODY(EventOnPlayerConnected, playerNr); }
     void EventOnPlayerDisconnected(const int32 playerNr) { BLUEPRINT_EVENT_BODY(EventOnPlayerDisconnected, playerNr); }
+    void HmdDataReceivedEvent(const FHmdData& hmdData) { BLUEPRINT_EVENT_BODY(HmdDataReceivedEvent, hmdData); }
     void ExecuteChangeTurnEvent(bool isMasterClient, bool isActive, bool isPlayer1Reach, bool isPlayer2Reach)
     {
         BLUEPRINT_EVENT_BODY(ExecuteChangeTurnEvent, isMasterClient, isActive, isPlayer1Reach, isPlayer2Reach);

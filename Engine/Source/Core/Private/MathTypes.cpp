@@ -80,3 +80,55 @@ FTransform FTransform::GetRelativeTransform(const FTransform& Parent) const
     Out.Translation = InvParent.RotateVector(Translation - Parent.Translation) / Parent.Scale3D;
     return Out;
 }
+
+namespace
+{
+FQuat Normalized(const FQuat& Q)
+{
+    const float N = std::sqrt(Q.X * Q.X + Q.Y * Q.Y + Q.Z * Q.Z + Q.W * Q.W);
+    return N > 1e-8f ? FQuat(Q.X / N, Q.Y / N, Q.Z / N, Q.W / N) : FQuat::Identity();
+}
+} // namespace
+
+FQuat FQuat::FindBetweenVectors(const FVector& A, const FVector& B)
+{
+    const FVector U = A.GetSafeNormal(), V = B.GetSafeNormal();
+    const float W = 1.f + FVector::DotProduct(U, V);
+    if (W < 1e-6f)
+    {
+        // Opposite directions: half a turn about any axis perpendicular to U.
+        const FVector Axis = std::fabs(U.X) > std::fabs(U.Z) ? FVector(-U.Y, U.X, 0.f) : FVector(0.f, -U.Z, U.Y);
+        return Normalized(FQuat(Axis.X, Axis.Y, Axis.Z, 0.f));
+    }
+    const FVector C = FVector::CrossProduct(U, V);
+    return Normalized(FQuat(C.X, C.Y, C.Z, W));
+}
+
+FQuat FQuat::FromAxes(const FVector& X, const FVector& Y, const FVector& Z)
+{
+    // Columns of the rotation matrix are the images of the unit axes.
+    const float M00 = X.X, M10 = X.Y, M20 = X.Z, M01 = Y.X, M11 = Y.Y, M21 = Y.Z, M02 = Z.X, M12 = Z.Y, M22 = Z.Z;
+    const float Trace = M00 + M11 + M22;
+    FQuat Q;
+    if (Trace > 0.f)
+    {
+        const float S = 0.5f / std::sqrt(Trace + 1.f);
+        Q = FQuat((M21 - M12) * S, (M02 - M20) * S, (M10 - M01) * S, 0.25f / S);
+    }
+    else if (M00 > M11 && M00 > M22)
+    {
+        const float S = 2.f * std::sqrt(1.f + M00 - M11 - M22);
+        Q = FQuat(0.25f * S, (M01 + M10) / S, (M02 + M20) / S, (M21 - M12) / S);
+    }
+    else if (M11 > M22)
+    {
+        const float S = 2.f * std::sqrt(1.f + M11 - M00 - M22);
+        Q = FQuat((M01 + M10) / S, 0.25f * S, (M12 + M21) / S, (M02 - M20) / S);
+    }
+    else
+    {
+        const float S = 2.f * std::sqrt(1.f + M22 - M00 - M11);
+        Q = FQuat((M02 + M20) / S, (M12 + M21) / S, 0.25f * S, (M10 - M01) / S);
+    }
+    return Normalized(Q);
+}

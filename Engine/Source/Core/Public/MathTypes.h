@@ -69,6 +69,10 @@ struct FQuat
     FQuat Inverse() const { return {-X, -Y, -Z, W}; }
     FVector RotateVector(const FVector& V) const;
     FRotator Rotator() const;
+    // The shortest rotation that turns A's direction onto B's (both are normalised first).
+    static FQuat FindBetweenVectors(const FVector& A, const FVector& B);
+    // The rotation that turns the unit axes onto the orthonormal axes X, Y and Z.
+    static FQuat FromAxes(const FVector& X, const FVector& Y, const FVector& Z);
 };
 
 struct FColor

@@ -209,6 +209,16 @@ bool FModuleManager::IsModuleLoaded(FName Name) const
 
 bool FModuleManager::IsModuleRegistered(FName Name) const { return Find(Name) != nullptr; }
 
+bool FModuleManager::UnloadModule(FName Name)
+{
+    FEntry* E = Find(Name);
+    if (!E || !E->Module)
+        return false;
+    E->Module->ShutdownModule();
+    E->Module.reset();
+    return true;
+}
+
 void FModuleManager::ShutdownAll()
 {
     for (size_t I = Entries.size(); I-- > 0;)

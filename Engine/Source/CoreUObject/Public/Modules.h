@@ -31,6 +31,7 @@ public:
 
     void RegisterStaticModule(FName Name, FFactory Factory, bool bPrimaryGame);
     IModuleInterface* LoadModule(FName Name); // null when no module of that name is registered
+    bool UnloadModule(FName Name);
     void LoadAllRegisteredModules();
     bool IsModuleLoaded(FName Name) const;
     bool IsModuleRegistered(FName Name) const;

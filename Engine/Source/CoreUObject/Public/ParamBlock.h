@@ -33,6 +33,7 @@ struct TFunctionTraits<R (*)(A...)>
     using Class = void;
     using Return = R;
     using Block = TParamBlock<R, TParam<A>...>;
+    using Declared = std::tuple<A...>; // the parameter types as declared, references included
     static constexpr bool bMember = false;
     static constexpr bool bConst = false;
     static constexpr size_t Arity = sizeof...(A);
@@ -95,6 +96,20 @@ void NativeThunk(UObject* Object, void* Parms)
     {
         CallWithBlock<Fn>(static_cast<void*>(nullptr), B);
     }
+}
+
+// After a content implementation ran, copies the block's values back into the caller's
+// out parameters (those declared as non-const references).
+template <typename Declared, typename Tuple, size_t... I, typename... P>
+void WriteBackOutParams(Tuple& Params, std::index_sequence<I...>, P&&... Args)
+{
+    (
+        [&] {
+            using D = std::tuple_element_t<I, Declared>;
+            if constexpr (std::is_lvalue_reference_v<D> && !std::is_const_v<std::remove_reference_t<D>>)
+                Args = std::get<I>(Params);
+        }(),
+        ...);
 }
 
 // Lambda traits for typed content implementations: (Self*, Params...) -> R.
@@ -185,8 +200,9 @@ auto RaiseEvent(Self* Object, const FName& Name, P&&... Args) -> typename Reflec
     UObject* Obj = const_cast<UObject*>(static_cast<const UObject*>(Object));
     if (const FContentOverride* O = Obj->GetClass()->FindContentOverride(Name))
     {
-        typename Traits::Block B{{std::forward<P>(Args)...}};
+        typename Traits::Block B{{Args...}};
         O->Invoke(Obj, &B);
+        Reflection::WriteBackOutParams<typename Traits::Declared>(B.Params, std::index_sequence_for<P...>{}, Args...);
         if constexpr (!std::is_void_v<R>)
             return B.ReturnValue;
         else
@@ -205,8 +221,9 @@ auto RaiseNativeEvent(Self* Object, const FName& Name, NativeFn&& Native, P&&...
     UObject* Obj = const_cast<UObject*>(static_cast<const UObject*>(Object));
     if (const FContentOverride* O = Obj->GetClass()->FindContentOverride(Name))
     {
-        typename Traits::Block B{{std::forward<P>(Args)...}};
+        typename Traits::Block B{{Args...}};
         O->Invoke(Obj, &B);
+        Reflection::WriteBackOutParams<typename Traits::Declared>(B.Params, std::index_sequence_for<P...>{}, Args...);
         if constexpr (!std::is_void_v<typename Traits::Return>)
             return B.ReturnValue;
         else

@@ -44,3 +44,9 @@ APlayerController* UGameplayStatics::GetPlayerController(const UObject* WorldCon
     GetAllActorsOfClass(WorldContextObject, APlayerController::StaticClass(), Controllers);
     return Controllers.IsValidIndex(PlayerIndex) ? static_cast<APlayerController*>(Controllers[PlayerIndex]) : nullptr;
 }
+
+APlayerCameraManager* UGameplayStatics::GetPlayerCameraManager(const UObject* WorldContextObject, int32 PlayerIndex)
+{
+    APlayerController* PC = GetPlayerController(WorldContextObject, PlayerIndex);
+    return PC ? PC->PlayerCameraManager : nullptr;
+}

@@ -1,5 +1,6 @@
 #include "PlayerController.h"
 #include "InputSettings.h"
+#include "World.h"
 
 IMPLEMENT_CLASS(APlayerController);
 
@@ -109,6 +110,25 @@ void APlayerController::ProcessPlayerInput(float)
     }
     for (const std::function<void()>& Call : Calls)
         Call();
+}
+
+void APlayerController::BeginPlay()
+{
+    Super::BeginPlay();
+    if (UWorld* World = GetWorld())
+    {
+        PlayerCameraManager = World->SpawnActor<APlayerCameraManager>(APlayerCameraManager::StaticClass());
+        if (PlayerCameraManager)
+            PlayerCameraManager->PCOwner = this;
+    }
+}
+
+void APlayerController::EndPlay(const EEndPlayReason::Type EndPlayReason)
+{
+    if (PlayerCameraManager)
+        PlayerCameraManager->Destroy();
+    PlayerCameraManager = nullptr;
+    Super::EndPlay(EndPlayReason);
 }
 
 void APlayerController::SetViewTarget(AActor* NewViewTarget) { ViewTarget = NewViewTarget ? NewViewTarget : this; }

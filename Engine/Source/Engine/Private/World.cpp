@@ -1,5 +1,7 @@
 #include "World.h"
 #include "PlayerController.h"
+#include <algorithm>
+#include <cmath>
 
 IMPLEMENT_CLASS(UWorld);
 
@@ -111,4 +113,43 @@ APlayerController* UWorld::GetFirstPlayerController() const
         if (auto* PC = Cast<APlayerController>(A); PC && !PC->IsPendingKill())
             return PC;
     return nullptr;
+}
+
+bool UWorld::LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End, ECollisionChannel) const
+{
+    OutHit = FHitResult();
+    const FVector D = End - Start;
+    float Best = 2.f;
+    for (AActor* A : Actors)
+    {
+        if (A->IsPendingKill() || !A->bBlocksTraces)
+            continue;
+        // Slab test of the segment against the actor's box, as fractions of the segment.
+        const FVector Lo = A->GetActorLocation() - A->CollisionExtent, Hi = A->GetActorLocation() + A->CollisionExtent;
+        float Enter = 0.f, Exit = 1.f;
+        bool bMiss = false;
+        const float S[3] = {Start.X, Start.Y, Start.Z}, V[3] = {D.X, D.Y, D.Z}, L[3] = {Lo.X, Lo.Y, Lo.Z}, H[3] = {Hi.X, Hi.Y, Hi.Z};
+        for (int I = 0; I < 3 && !bMiss; ++I)
+        {
+            if (std::fabs(V[I]) < 1e-12f)
+            {
+                bMiss = S[I] < L[I] || S[I] > H[I];
+                continue;
+            }
+            float T0 = (L[I] - S[I]) / V[I], T1 = (H[I] - S[I]) / V[I];
+            if (T0 > T1)
+                std::swap(T0, T1);
+            Enter = std::max(Enter, T0);
+            Exit = std::min(Exit, T1);
+            bMiss = Enter > Exit;
+        }
+        if (!bMiss && Enter < Best)
+        {
+            Best = Enter;
+            OutHit.bBlockingHit = true;
+            OutHit.Actor = A;
+            OutHit.ImpactPoint = OutHit.Location = Start + D * Enter;
+        }
+    }
+    return OutHit.bBlockingHit;
 }

@@ -30,6 +30,17 @@ struct FAttachmentTransformRules
     static const FAttachmentTransformRules SnapToTargetNotIncludingScale;
 };
 
+// Trace channels; every blocking actor blocks every channel here.
+enum ECollisionChannel : uint8
+{
+    ECC_WorldStatic = 0,
+    ECC_WorldDynamic = 1,
+    ECC_Pawn = 2,
+    ECC_Visibility = 3,
+    ECC_Camera = 4,
+    ECC_PhysicsBody = 5,
+};
+
 struct FHitResult
 {
     bool bBlockingHit = false;
@@ -99,6 +110,10 @@ public:
     virtual void EnableInput(APlayerController* PlayerController);
     virtual void DisableInput(APlayerController* PlayerController);
     UInputComponent* InputComponent = nullptr; // owned by the actor
+
+    // Line traces hit the box of this half-size around the actor's location (axis-aligned).
+    bool bBlocksTraces = false;
+    FVector CollisionExtent{50, 50, 50};
 
 private:
     friend class UWorld;

@@ -17,4 +17,5 @@ public:
     static AActor* GetActorOfClass(const UObject* WorldContextObject, TSubclassOf<AActor> ActorClass);
     // The context world's player controllers in spawn order; null past the last.
     static APlayerController* GetPlayerController(const UObject* WorldContextObject, int32 PlayerIndex);
+    static class APlayerCameraManager* GetPlayerCameraManager(const UObject* WorldContextObject, int32 PlayerIndex);
 };

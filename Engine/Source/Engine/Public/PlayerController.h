@@ -1,6 +1,7 @@
 #pragma once
 #include "InputComponent.h"
 #include "Pawn.h"
+#include "PlayerCameraManager.h"
 
 // The local player (player 0): possesses a pawn, runs its input stack once per frame and
 // holds the view target. The world spawns one when play begins.
@@ -30,7 +31,11 @@ public:
     // Handlers run after the whole stack has been asked.
     void ProcessPlayerInput(float DeltaTime);
 
+    void BeginPlay() override;
+    void EndPlay(const EEndPlayReason::Type EndPlayReason) override;
     void SetViewTarget(AActor* NewViewTarget); // null views this controller
+    // Spawned with the controller when it begins play.
+    APlayerCameraManager* PlayerCameraManager = nullptr;
     AActor* GetViewTarget() const;
 
 private:

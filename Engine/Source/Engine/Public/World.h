@@ -66,6 +66,8 @@ public:
     float GetDeltaSeconds() const { return DeltaSeconds; }
     uint64 GetFrameNumber() const { return FrameNumber; }
     const TArray<AActor*>& GetActors() const { return Actors; } // live actors in spawn order
+    // The first blocking actor on the segment from Start to End.
+    bool LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End, ECollisionChannel TraceChannel) const;
     APlayerController* GetFirstPlayerController() const; // spawned when play begins
 
 private:
