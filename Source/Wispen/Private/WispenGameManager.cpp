@@ -1,4 +1,5 @@
 #include "WispenGameManager.h"
+#include "Battle/BattleAITypeB.h"
 #include "Battle/Item/ItemManager.h"
 #include "BoardManager.h"
 #include "ClassBuilder.h"
@@ -17,6 +18,7 @@ void AWispenGameManager::Register(TClassBuilder<AWispenGameManager>& B)
         .Function<&G::StartGhostSelectionFromBP>("StartGhostSelectionFromBP")
         .Function<&G::getInputActive>("getInputActive")
         .Function<&G::setInputActive>("setInputActive", {"isActive"})
+        .Function<&G::getBattleAI>("getBattleAI")
         .Function<&G::getBattleState>("getBattleState", {"isLocal"})
         .Function<&G::setItem>("setItem", {"itemType", "isRPC"})
         .Function<&G::EventOnGhostMovementFinished>("EventOnGhostMovementFinished", {"ghostActor"}, FUNC_Public)
@@ -526,6 +528,14 @@ void AWispenGameManager::UseItem(int32 target, int32 p1, int32 p2, bool isRPC)
         UQVNBlueprintFunctionLibrary::Display("GameManager::UseItem::call OnLocalUseItem");
     }
     Items->clearItem();
+}
+
+// Only ABattleAITypeB actors are searched; a null result is not kept.
+ABattleAITypeB* AWispenGameManager::getBattleAI()
+{
+    if (!BattleAIRef)
+        BattleAIRef = FindActorOfClass<ABattleAITypeB>(ASelvarActorUtil::Instance);
+    return BattleAIRef;
 }
 
 APlayerBattleState* AWispenGameManager::getBattleState(bool isLocal) { return isLocal == IsPlayer1Side ? Player1BattleState : Player2BattleState; }

@@ -1,32 +1,340 @@
 #include "WispenNetworkManager.h"
+#include "BoardPieces.h"
 #include "ClassBuilder.h"
+#include "CommandLine.h"
+#include "NetworkCommands.h"
+#include "NetworkListener.h"
+#include "PlatformMisc.h"
+#include "QVNBlueprintFunctionLibrary.h"
+#include <cstdlib>
+
+using namespace ExitGames;
 
 IMPLEMENT_CLASS(AWispenNetworkManager);
 void AWispenNetworkManager::Register(TClassBuilder<AWispenNetworkManager>& B)
 {
-    B.Property<&AWispenNetworkManager::OfflineMode>("OfflineMode", CPF_EditAnywhere)
-        .Function<&AWispenNetworkManager::IsMasterClient>("IsMasterClient")
-        .Function<&AWispenNetworkManager::IsOfflineMode>("IsOfflineMode")
-        .Function<&AWispenNetworkManager::setOfflineMode>("setOfflineMode", {"value"});
+    using N = AWispenNetworkManager;
+    B.Property<&N::OnFoundWatingPlayer>("OnFoundWatingPlayer", CPF_BlueprintAssignable)
+        .Property<&N::OfflineMode>("OfflineMode", CPF_EditAnywhere)
+        .Property<&N::LocalServerMode>("LocalServerMode", CPF_EditAnywhere)
+        .Property<&N::LocalServerIP>("LocalServerIP", CPF_EditAnywhere)
+        .Function<&N::PhotonConnect>("PhotonConnect", {"playerName", "callback"})
+        .Function<&N::PhotonDisconnect>("PhotonDisconnect")
+        .Function<&N::PhotonJoinRoom>("PhotonJoinRoom", {"callback"})
+        .Function<&N::PhotonLeaveRoom>("PhotonLeaveRoom")
+        .Function<&N::IsInRoom>("IsInRoom")
+        .Function<&N::IsMasterClient>("IsMasterClient")
+        .Function<&N::IsOfflineMode>("IsOfflineMode")
+        .Function<&N::setOfflineMode>("setOfflineMode", {"value"})
+        .Function<&N::IsRoomOpen>("IsRoomOpen")
+        .Function<&N::SetIsRoomOpen>("SetIsRoomOpen", {"isRoomOpen"})
+        .Function<&N::GetPlayerNum>("GetPlayerNum")
+        .Function<&N::getMacAddress>("getMacAddress")
+        .Function<&N::setListeningForWatingPlayerFlag>("setListeningForWatingPlayerFlag", {"b"})
+        .Function<&N::PublishHmdData>("PublishHmdData", {"hmdData"})
+        .Event<&N::onLeaveRoomFinished>("onLeaveRoomFinished");
+}
+
+namespace
+{
+// The application's identity on the realtime service. Settings: -PhotonAppId= and
+// -PhotonNameServer= on the command line; the defaults name the local server.
+constexpr const char* DefaultAppId = "6f1b3c2a-9d4e-4f7a-8b21-3c5d7e9f0a14";
+const char* const AppVersion = "3.2";
+
+FString Setting(const char* Name, const char* Default)
+{
+    FString Value;
+    return FParse::Value(FCommandLine::Get(), Name, Value) && !Value.IsEmpty() ? Value : FString(Default);
+}
+
+// Engine text from the kit's UTF-8: code points above U+FFFF become "?".
+FString EngineText(const char* Utf8)
+{
+    std::string Out;
+    for (const unsigned char* P = reinterpret_cast<const unsigned char*>(Utf8 ? Utf8 : ""); *P;)
+    {
+        if (*P >= 0xF0 && *P <= 0xF7)
+        {
+            Out += '?';
+            ++P;
+            for (int I = 0; I < 3 && (*P & 0xC0) == 0x80; ++I)
+                ++P;
+            continue;
+        }
+        Out += static_cast<char>(*P++);
+    }
+    return FString(Out);
+}
+} // namespace
+
+void NetworkView::updateState(int32 state, const char* stateName)
+{
+    UQVNBlueprintFunctionLibrary::Display(FString::Printf("state: %d/%s", state, *EngineText(stateName)));
+}
+
+void NetworkView::addPlayer(int32 playerNr, const char* name)
+{
+    UQVNBlueprintFunctionLibrary::Display(FString::Printf("player added: %s / %d ", *EngineText(name), playerNr));
+}
+
+void NetworkView::removePlayer(int32 playerNr) { UQVNBlueprintFunctionLibrary::Display(FString::Printf("player removed: %d", playerNr)); }
+
+void NetworkView::updateRoomList(const char* const* names, int32 count)
+{
+    UQVNBlueprintFunctionLibrary::Display("room list:");
+    for (int32 I = 0; I < count; ++I)
+        UQVNBlueprintFunctionLibrary::Display(FString::Printf("  %s", *EngineText(names[I])));
 }
 
 AWispenNetworkManager::AWispenNetworkManager() { PrimaryActorTick.bCanEverTick = true; }
 
-bool AWispenNetworkManager::IsMasterClient() { return OfflineMode; }
+AWispenNetworkManager::~AWispenNetworkManager()
+{
+    // The client calls its listener: it goes first.
+    listenerClient.reset();
+    networkListener.reset();
+}
 
-// No realtime client is made yet: there is no room player and never anything to send.
-bool AWispenNetworkManager::GetLocalPlayerNumber(int32&) const { return false; }
-bool AWispenNetworkManager::GetRemotePlayerNumber(int32&) const { return false; }
-bool AWispenNetworkManager::IsInRoom() const { return false; }
-void AWispenNetworkManager::PublishHmdData(const FHmdData&) {}
-void AWispenNetworkManager::ShutdownConnection() {}
-void AWispenNetworkManager::SendFinishCutsceneRequest() {}
-void AWispenNetworkManager::SendReadyGameStartRequest() {}
-void AWispenNetworkManager::SendSequenceUpdateRequest(ENetworkSequence, const FDateTime&) {}
-void AWispenNetworkManager::SendPlayerInfo(const FPlayerInfo&) {}
-void AWispenNetworkManager::SendArrangement(const TArray<AGhostActor*>&) {}
-void AWispenNetworkManager::SendExchangeRequest(int32, int32) {}
-void AWispenNetworkManager::SendSelectGhostRequest(int32) {}
-void AWispenNetworkManager::SendDeselectGhostRequest(int32) {}
-void AWispenNetworkManager::SendMoveRequest(int32, int32) {}
-void AWispenNetworkManager::SendItemRequest(int32, int32, int32, int32) {}
+void AWispenNetworkManager::Tick(float DeltaSeconds)
+{
+    Super::Tick(DeltaSeconds);
+    if (photonClient)
+        photonClient->service(true);
+}
+
+void AWispenNetworkManager::PhotonConnect(const FString playerName, FPhotonEventResult callback)
+{
+    listeningForWatingPlayer = false;
+    std::srand(static_cast<unsigned>(FPlatformMisc::GetTickCount64()));
+    if (photonClient)
+        photonClient->disconnect();
+    listenerClient.reset();
+    networkListener = std::make_unique<NetworkListener>(this);
+    listenerClient = std::make_unique<LoadBalancing::Client>(*networkListener, Common::JString(*Setting("PhotonAppId=", DefaultAppId)),
+                                                             Common::JString(AppVersion), uint8(0), true, uint8(0));
+    photonClient = listenerClient.get();
+    networkListener->client = photonClient;
+    localPlayer = &photonClient->getLocalPlayer();
+    networkListener->connectCallback = [callback](bool bSuccess) { callback.ExecuteIfBound(bSuccess); };
+
+    const Common::JString User(*playerName);
+    if (LocalServerMode && !LocalServerIP.IsEmpty())
+    {
+        UQVNBlueprintFunctionLibrary::Display(FString::Printf("LocalServerMode: %s", *LocalServerIP));
+        photonClient->connect(LoadBalancing::AuthenticationValues(), User, Common::JString(*LocalServerIP), LoadBalancing::ServerType::MASTER_SERVER);
+    }
+    else
+    {
+        const FString NameServer = Setting("PhotonNameServer=", LoadBalancing::DefaultServerAddress);
+        UQVNBlueprintFunctionLibrary::Display(FString::Printf("CloudMode: %s", *NameServer));
+        photonClient->connect(LoadBalancing::AuthenticationValues(), User, Common::JString(*NameServer), LoadBalancing::ServerType::NAME_SERVER);
+    }
+}
+
+void AWispenNetworkManager::PhotonDisconnect()
+{
+    listeningForWatingPlayer = false;
+    if (!photonClient)
+        return;
+    photonClient->disconnect();
+    photonClient = nullptr;
+}
+
+void AWispenNetworkManager::ShutdownConnection()
+{
+    if (!photonClient)
+        return;
+    UQVNBlueprintFunctionLibrary::Display("Disconnect!!");
+    photonClient->disconnect();
+    photonClient = nullptr;
+}
+
+void AWispenNetworkManager::PhotonJoinRoom(FPhotonEventResult callback)
+{
+    if (OfflineMode || !photonClient)
+        return;
+    networkListener->joinRoomCallback = [callback](bool bSuccess) { callback.ExecuteIfBound(bSuccess); };
+    photonClient->opJoinRandomRoom(Common::Hashtable(), 2, 0, Common::JString(), 0, Common::JString(), {});
+}
+
+void AWispenNetworkManager::PhotonLeaveRoom()
+{
+    if (OfflineMode || !photonClient)
+        return;
+    networkListener->leaveRoomCallback = [this] { onLeaveRoomFinished(); };
+    photonClient->opLeaveRoom(false, false);
+}
+
+bool AWispenNetworkManager::IsInRoom() const { return photonClient && photonClient->getState() == LoadBalancing::PeerStates::Joined; }
+
+bool AWispenNetworkManager::IsMasterClient()
+{
+    if (OfflineMode)
+        return true;
+    const LoadBalancing::Player* Me = GetLocalPlayer();
+    return localPlayer && Me && Me->getIsMasterClient();
+}
+
+bool AWispenNetworkManager::IsRoomOpen() { return photonClient && photonClient->getCurrentlyJoinedRoom().getIsOpen(); }
+
+void AWispenNetworkManager::SetIsRoomOpen(const bool isRoomOpen)
+{
+    if (photonClient)
+        photonClient->getCurrentlyJoinedRoom().setIsOpen(isRoomOpen, LoadBalancing::WebFlags());
+}
+
+int32 AWispenNetworkManager::GetPlayerNum()
+{
+    if (!networkListener || !networkListener->client)
+        return 0;
+    return networkListener->client->getCurrentlyJoinedRoom().getPlayerCount();
+}
+
+FString AWispenNetworkManager::getMacAddress()
+{
+    FString Out;
+    for (uint8 Byte : FPlatformMisc::GetMacAddress())
+        Out += FString::Printf("%02x", Byte);
+    return Out;
+}
+
+const LoadBalancing::Player* AWispenNetworkManager::GetLocalPlayer() const
+{
+    if (OfflineMode || !photonClient)
+        return nullptr;
+    const int Mine = photonClient->getLocalPlayer().getNumber();
+    for (const LoadBalancing::Player& P : photonClient->getCurrentlyJoinedRoom().getPlayers())
+        if (P.getNumber() == Mine)
+            return &P;
+    return nullptr;
+}
+
+const LoadBalancing::Player* AWispenNetworkManager::GetRemotePlayer() const
+{
+    if (OfflineMode || !photonClient)
+        return nullptr;
+    const int Mine = photonClient->getLocalPlayer().getNumber();
+    for (const LoadBalancing::Player& P : photonClient->getCurrentlyJoinedRoom().getPlayers())
+        if (P.getNumber() != Mine)
+            return &P;
+    return nullptr;
+}
+
+bool AWispenNetworkManager::GetLocalPlayerNumber(int32& Number) const
+{
+    const LoadBalancing::Player* P = GetLocalPlayer();
+    if (P)
+        Number = P->getNumber();
+    return P != nullptr;
+}
+
+bool AWispenNetworkManager::GetRemotePlayerNumber(int32& Number) const
+{
+    const LoadBalancing::Player* P = GetRemotePlayer();
+    if (P)
+        Number = P->getNumber();
+    return P != nullptr;
+}
+
+void AWispenNetworkManager::updateAppStats()
+{
+    if (!listeningForWatingPlayer || !networkListener || !networkListener->client)
+        return;
+    const int32 Rooms = networkListener->client->getCountGamesRunning();
+    const int32 Players = networkListener->client->getCountPlayersIngame();
+    if (Rooms - Players / 2 > 0)
+        OnFoundWatingPlayer.Broadcast();
+}
+
+// ---- Senders ----
+
+template <typename... KV>
+void AWispenNetworkManager::Send(uint8 EventCode, uint8 Command, bool bReliable, KV&&... KeyValues)
+{
+    if (OfflineMode || !photonClient)
+        return;
+    Common::Hashtable Table;
+    Table.put(uint8_t(WispenProtocol::KEY_COMMAND), Common::Object(uint8_t(Command)));
+    (Table.put(std::forward<KV>(KeyValues).first, std::forward<KV>(KeyValues).second), ...);
+    photonClient->opRaiseEvent(bReliable, Table, EventCode, LoadBalancing::RaiseEventOptions());
+}
+
+namespace
+{
+using FEntry = std::pair<Common::Key, Common::Object>;
+FEntry Arg(uint8 Key, int32 Value) { return {Common::Key(uint8_t(Key)), Common::Object(int32_t(Value))}; }
+FEntry Time(uint8 Key, const FDateTime& Value) { return {Common::Key(uint8_t(Key)), Common::Object(int64_t(Value.GetTicks()))}; }
+} // namespace
+
+using namespace WispenProtocol;
+
+void AWispenNetworkManager::SendSequenceUpdateRequest(ENetworkSequence sequence, FDateTime executeAt)
+{
+    Send(CODE_REQ, COM_SEQUENCE_UPDATE, true, Arg(2, int32(sequence)), Time(3, FDateTime::UtcNow()), Time(4, executeAt));
+}
+void AWispenNetworkManager::SendFinishCutsceneRequest() { Send(CODE_REQ, COM_FINISH_CUTSCENE, true); }
+void AWispenNetworkManager::SendReadyGameStartRequest() { Send(CODE_REQ, COM_READY_GAME_START, true); }
+void AWispenNetworkManager::SendMoveRequest(int32 fromSquareId, int32 toSquareId)
+{
+    Send(CODE_REQ, COM_MOVE, true, Arg(2, fromSquareId), Arg(3, toSquareId));
+}
+void AWispenNetworkManager::SendExchangeRequest(int32 ghostIdA, int32 ghostIdB)
+{
+    Send(CODE_REQ, COM_EXCHANGE, true, Arg(2, ghostIdA), Arg(3, ghostIdB));
+}
+void AWispenNetworkManager::SendItemRequest(int32 itemType, int32 target, int32 p1, int32 p2)
+{
+    Send(CODE_REQ, COM_ITEM, true, Arg(2, itemType), Arg(3, target), Arg(4, p1), Arg(5, p2));
+}
+void AWispenNetworkManager::SendSelectGhostRequest(int32 ghostId) { Send(CODE_REQ, COM_SELECT_GHOST, true, Arg(2, ghostId)); }
+void AWispenNetworkManager::SendDeselectGhostRequest(int32 ghostId) { Send(CODE_REQ, COM_DESELECT_GHOST, true, Arg(2, ghostId)); }
+
+void AWispenNetworkManager::SendSequenceUpdateResponse(ENetworkSequence sequence, FDateTime executeAt)
+{
+    Send(CODE_RES, COM_SEQUENCE_UPDATE, true, Arg(2, int32(sequence)), Time(3, FDateTime::UtcNow()), Time(4, executeAt));
+}
+void AWispenNetworkManager::SendFinishCutsceneResponse() { Send(CODE_RES, COM_FINISH_CUTSCENE, true); }
+void AWispenNetworkManager::SendReadyGameStartResponse() { Send(CODE_RES, COM_READY_GAME_START, true); }
+void AWispenNetworkManager::SendMoveResponse(int32 fromSquareId, int32 toSquareId)
+{
+    Send(CODE_RES, COM_MOVE, true, Arg(2, fromSquareId), Arg(3, toSquareId));
+}
+void AWispenNetworkManager::SendExchangeResponse(int32 ghostIdA, int32 ghostIdB)
+{
+    Send(CODE_RES, COM_EXCHANGE, true, Arg(2, ghostIdA), Arg(3, ghostIdB));
+}
+void AWispenNetworkManager::SendItemResponse(int32 itemType, int32 target, int32 p1, int32 p2)
+{
+    Send(CODE_RES, COM_ITEM, true, Arg(2, itemType), Arg(3, target), Arg(4, p1), Arg(5, p2));
+}
+void AWispenNetworkManager::SendSelectGhostResponse(int32 ghostId) { Send(CODE_RES, COM_SELECT_GHOST, true, Arg(2, ghostId)); }
+void AWispenNetworkManager::SendDeselectGhostResponse(int32 ghostId) { Send(CODE_RES, COM_DESELECT_GHOST, true, Arg(2, ghostId)); }
+
+void AWispenNetworkManager::SendArrangement(const TArray<AGhostActor*>& ghosts)
+{
+    Common::Int32Array Ids, Colours;
+    for (const AGhostActor* G : ghosts)
+    {
+        Ids.push_back(G->GhostId);
+        Colours.push_back(G->Color);
+    }
+    Send(CODE_PUB, COM_ARRANGEMENT, true, FEntry{Common::Key(uint8_t(2)), Common::Object(std::move(Ids))},
+         FEntry{Common::Key(uint8_t(3)), Common::Object(std::move(Colours))}, Arg(4, ghosts.Num()));
+}
+
+void AWispenNetworkManager::SendPlayerInfo(const FPlayerInfo& info)
+{
+    Send(CODE_PUB, COM_PLAYER_INFO, true, Arg(2, info.PlayerNumber), FEntry{Common::Key(uint8_t(3)), Common::Object(Common::JString(*info.Name))},
+         Arg(4, int32(info.PlayerType)));
+}
+
+void AWispenNetworkManager::PublishHmdData(FHmdData hmdData)
+{
+    if (OfflineMode || !photonClient)
+        return;
+    Common::Hashtable Table;
+    Table.put(uint8_t(KEY_COMMAND), Common::Object(uint8_t(COM_HMD_DATA)));
+    WriteHmdData(Table, hmdData);
+    photonClient->opRaiseEvent(false, Table, CODE_PUB, LoadBalancing::RaiseEventOptions());
+}

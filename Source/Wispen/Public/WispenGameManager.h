@@ -48,6 +48,7 @@ public:
     void setItem(EItemType itemType, bool isRPC);
     void UseItem(int32 target, int32 p1, int32 p2, bool isRPC);
 
+    ABattleAITypeB* getBattleAI();
     APlayerBattleState* getBattleState(bool isLocal);
     bool getInputActive();
     void setInputActive(bool isActive);

@@ -2,42 +2,102 @@
 #include "Actor.h"
 #include "HmdData.h"
 #include "WispenTypes.h"
+#include <memory>
 
-// The game's side of the realtime service. Offline play (OfflineMode) uses the same actor:
-// then nothing is sent and this side counts as master.
-class AWispenNetworkManager : public AActor
+class AGhostActor;
+class NetworkListener;
+namespace ExitGames::LoadBalancing
+{
+class Client;
+class Player;
+} // namespace ExitGames::LoadBalancing
+
+// What the realtime listener reports to its view; the defaults show on-screen notices.
+class NetworkView
+{
+public:
+    virtual ~NetworkView() = default;
+    virtual void updateState(int32 state, const char* stateName);
+    virtual void refreshRoom() {}
+    virtual void addPlayer(int32 playerNr, const char* name);
+    virtual void removePlayer(int32 playerNr);
+    virtual void updateRoomList(const char* const* names, int32 count);
+    virtual void updateAppStats() {}
+};
+
+// The game's side of the realtime service: connection, rooms, and the senders of the game
+// command protocol. Offline play (OfflineMode) uses the same actor: then nothing is sent and
+// this side counts as master.
+class AWispenNetworkManager : public AActor, public NetworkView
 {
     UCLASS_BODY(AWispenNetworkManager, AActor)
 
 public:
     AWispenNetworkManager();
+    ~AWispenNetworkManager() override;
+    void Tick(float DeltaSeconds) override;
 
+    void PhotonConnect(const FString playerName, FPhotonEventResult callback);
+    void PhotonDisconnect();
+    void PhotonJoinRoom(FPhotonEventResult callback);
+    void PhotonLeaveRoom();
+    bool IsInRoom() const;
+    bool IsMasterClient();
     bool IsOfflineMode() { return OfflineMode; }
     void setOfflineMode(bool value) { OfflineMode = value; }
-    bool IsMasterClient();
+    bool IsRoomOpen();
+    void SetIsRoomOpen(const bool isRoomOpen);
+    int32 GetPlayerNum();
+    FString getMacAddress();
+    void setListeningForWatingPlayerFlag(bool b) { listeningForWatingPlayer = b; }
+    void PublishHmdData(FHmdData hmdData);
 
-    // The room numbers of this machine's player and of the other player; false when there is
-    // no such player (offline, not in a room, or the other player has left).
-    bool GetLocalPlayerNumber(int32& Number) const;
-    bool GetRemotePlayerNumber(int32& Number) const;
-    // The realtime client exists and is joined to a room.
-    bool IsInRoom() const;
-    // Sends a headset sample to the peer, unreliably.
-    void PublishHmdData(const FHmdData& data);
+    void onLeaveRoomFinished() { BLUEPRINT_EVENT_BODY(onLeaveRoomFinished); }
+
     // Disconnects from the realtime service and forgets the client.
     void ShutdownConnection();
+    const ExitGames::LoadBalancing::Player* GetLocalPlayer() const;
+    const ExitGames::LoadBalancing::Player* GetRemotePlayer() const;
+    // The numbers of those two players; false when there is no such player.
+    bool GetLocalPlayerNumber(int32& Number) const;
+    bool GetRemotePlayerNumber(int32& Number) const;
+    NetworkListener* GetListener() const { return networkListener.get(); }
 
     // Senders of the game command protocol; each returns without sending offline or without a client.
+    void SendSequenceUpdateRequest(ENetworkSequence sequence, FDateTime executeAt);
     void SendFinishCutsceneRequest();
     void SendReadyGameStartRequest();
-    void SendSequenceUpdateRequest(ENetworkSequence sequence, const FDateTime& executeAt);
-    void SendPlayerInfo(const FPlayerInfo& info);
-    void SendArrangement(const TArray<AGhostActor*>& ghosts);
+    void SendMoveRequest(int32 fromSquareId, int32 toSquareId);
     void SendExchangeRequest(int32 ghostIdA, int32 ghostIdB);
+    void SendItemRequest(int32 itemType, int32 target, int32 p1, int32 p2);
     void SendSelectGhostRequest(int32 ghostId);
     void SendDeselectGhostRequest(int32 ghostId);
-    void SendMoveRequest(int32 fromSquareId, int32 toSquareId);
-    void SendItemRequest(int32 itemId, int32 target, int32 p1, int32 p2);
+    void SendSequenceUpdateResponse(ENetworkSequence sequence, FDateTime executeAt);
+    void SendFinishCutsceneResponse();
+    void SendReadyGameStartResponse();
+    void SendMoveResponse(int32 fromSquareId, int32 toSquareId);
+    void SendExchangeResponse(int32 ghostIdA, int32 ghostIdB);
+    void SendItemResponse(int32 itemType, int32 target, int32 p1, int32 p2);
+    void SendSelectGhostResponse(int32 ghostId);
+    void SendDeselectGhostResponse(int32 ghostId);
+    void SendArrangement(const TArray<AGhostActor*>& ghosts);
+    void SendPlayerInfo(const FPlayerInfo& info);
 
+    void updateAppStats() override;
+
+    FOnFoundWatingPlayer OnFoundWatingPlayer;
     bool OfflineMode = false;
+    bool LocalServerMode = false;
+    FString LocalServerIP;
+
+private:
+    bool listeningForWatingPlayer = false;
+    ExitGames::LoadBalancing::Client* photonClient = nullptr;
+    const ExitGames::LoadBalancing::Player* localPlayer = nullptr;
+    std::unique_ptr<NetworkListener> networkListener;
+    // The listener's client: kept after a disconnect (it still answers GetPlayerNum) and
+    // replaced, with its listener, by the next connect.
+    std::unique_ptr<ExitGames::LoadBalancing::Client> listenerClient;
+    template <typename... KV>
+    void Send(uint8 EventCode, uint8 Command, bool bReliable, KV&&... KeyValues);
 };

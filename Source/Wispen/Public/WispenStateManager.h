@@ -6,6 +6,11 @@
 
 class AWispenGameManager;
 class AWispenNetworkManager;
+namespace ExitGames::Common
+{
+class Object;
+class Hashtable;
+} // namespace ExitGames::Common
 
 // Carries a match from phase to phase: phases wait in a queue with the UTC time they are due,
 // and each frame at most one due phase is handed to content.
@@ -36,6 +41,12 @@ public:
     // The peer's handshake requests (the master acts on them, the client ignores them).
     void OnRemoteFinishCutScene();
     void OnRemoteReadyGameStart();
+
+    // Receivers of the game command protocol: requests, responses and published data of the peer.
+    void OnCustomEvent(int32 playerNr, uint8 eventCode, const ExitGames::Common::Object& content);
+    void OnReceiveRequest(ExitGames::Common::Hashtable table);
+    void OnReceiveResponse(ExitGames::Common::Hashtable table);
+    void OnReceivePublish(ExitGames::Common::Hashtable table);
 
     // The player whose move is running or due; the battle AI sets it for its own moves.
     int32 TurnPlayerNumber = 0;
@@ -112,6 +123,8 @@ protected:
     void RemoteHandshake(bool& LocalFlag, bool& RemoteFlag, ENetworkSequence Next);
     // This machine's and the opponent's player numbers: 1 and 2 offline, the room's numbers online.
     bool GetPlayerNumbers(int32& Local, int32& Remote, const char* Caller);
+    // Queues a received phase at the later of now and its execute-at time.
+    void EnqueueReceivedPhase(const ExitGames::Common::Hashtable& table);
     bool IsOffline();
     bool IsQueueEmpty() const { return QueueHead->Next == nullptr; }
 };

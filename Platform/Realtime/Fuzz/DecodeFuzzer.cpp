@@ -1,0 +1,17 @@
+// libFuzzer target for the packet decoder. Besides surviving any input, a packet that decodes must
+// encode back to the very same bytes: the format has one encoding per message.
+#include "RealtimeWire/Wire.h"
+
+#include <cstdlib>
+#include <cstring>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size)
+{
+	RealtimeWire::FMessage Message;
+	if (RealtimeWire::Decode(Data, Size, Message) != RealtimeWire::EDecodeError::None)
+		return 0;
+	std::vector<uint8_t> Again;
+	if (!RealtimeWire::Encode(Message, Again) || Again.size() != Size || std::memcmp(Again.data(), Data, Size) != 0)
+		std::abort();
+	return 0;
+}

@@ -1,0 +1,214 @@
+#include "ExitGames/LoadBalancing/Client.h"
+#include "GameManagerFixture.h"
+#include "RealtimeServer/Server.h"
+#include <chrono>
+
+using namespace ExitGames;
+
+namespace
+{
+const char* const TestAppId = "wispen-test-app";
+
+// The opponent's machine, reduced to a client of the kit that records what arrives.
+class FPeer : public LoadBalancing::Listener
+{
+public:
+    explicit FPeer(const std::string& Endpoint) : Client(*this, TestAppId, "3.2")
+    {
+        Client.connect(LoadBalancing::AuthenticationValues(), "Peer", Endpoint.c_str(), LoadBalancing::ServerType::MASTER_SERVER);
+    }
+    struct FEvent
+    {
+        uint8_t Code;
+        Common::Hashtable Table;
+    };
+    std::vector<FEvent> Events;
+    bool bConnected = false, bInRoom = false, bNoMatch = false;
+    LoadBalancing::Client Client;
+
+    void Send(uint8_t Code, const Common::Hashtable& T) { Client.opRaiseEvent(true, T, Code); }
+    const FEvent* Find(uint8_t Code, uint8_t Command) const
+    {
+        for (const FEvent& E : Events)
+            if (E.Code == Code && E.Table.getValueOr<uint8_t>(uint8_t(1), 0) == Command)
+                return &E;
+        return nullptr;
+    }
+
+    void onConnectionError(int) override {}
+    void onClientError(int) override {}
+    void onWarning(int) override {}
+    void onServerError(int) override {}
+    void onPlayerJoinedRoom(int, const std::vector<int>&, const LoadBalancing::Player&) override {}
+    void onPlayerLeftRoom(int, bool) override {}
+    void onEventReceived(int, uint8_t Code, const Common::Object& Content) override
+    {
+        const Common::Hashtable* T = Content.getIf<Common::Hashtable>();
+        Events.push_back({Code, T ? *T : Common::Hashtable()});
+    }
+    void onConnectResult(int Error, const Common::JString&, const Common::JString&, const Common::JString&) override { bConnected = Error == 0; }
+    void onDisconnected() override {}
+    void onCreateRoomResult(int, const Common::Hashtable&, const Common::Hashtable&, int E, const Common::JString&) override { bInRoom = E == 0; }
+    void onJoinOrCreateRoomResult(int, const Common::Hashtable&, const Common::Hashtable&, int, const Common::JString&) override {}
+    void onJoinRoomResult(int, const Common::Hashtable&, const Common::Hashtable&, int, const Common::JString&) override {}
+    void onJoinRandomRoomResult(int, const Common::Hashtable&, const Common::Hashtable&, int E, const Common::JString&) override
+    {
+        bInRoom = E == 0;
+        bNoMatch = E == LoadBalancing::ErrorCode::NO_MATCH_FOUND;
+    }
+    void onLeaveRoomResult(int, const Common::JString&) override {}
+    void onJoinedLobby() override {}
+    void onLeftLobby() override {}
+    void onLobbyStatsResult(const std::vector<LoadBalancing::LobbyStatsResponse>&) override {}
+    void onRoomListChanged() override {}
+    void onRoomPropertiesChange(const Common::Hashtable&) override {}
+    void onAppStatsChanged() override {}
+    void onLobbyStatsChanged(const std::vector<LoadBalancing::LobbyStatsResponse>&) override {}
+    void onDebugOutput(int, const Common::JString&) override {}
+};
+
+// A game machine on a real local server, in a room with a raw peer.
+class Online : public GameManagerTest
+{
+protected:
+    void SetUp() override
+    {
+        RealtimeServer::FServerSettings Settings;
+        Settings.Port = 0;
+        Settings.Log = [](std::string_view) {};
+        Server = std::make_unique<RealtimeServer::FServer>(Settings);
+        ASSERT_TRUE(Server->Start());
+        FCommandLine::Set(*FString::Printf("-PhotonAppId=%s", TestAppId));
+        S = FirstActor<AWispenStateManager>(W);
+        N = FirstActor<AWispenNetworkManager>(W);
+        N->OfflineMode = false;
+        N->LocalServerMode = true;
+        N->LocalServerIP = FString(Server->GetEndpoint());
+        N->PhotonConnect("Ann", FPhotonEventResult());
+        ASSERT_TRUE(Until([&] { return Shown("[INFO] connected to cluster", true); }));
+        N->PhotonJoinRoom(FPhotonEventResult());
+        ASSERT_TRUE(Until([&] { return N->IsInRoom(); }));
+        Peer = std::make_unique<FPeer>(Server->GetEndpoint());
+        ASSERT_TRUE(Until([&] { return Peer->bConnected; }));
+        Peer->Client.opJoinRandomRoom(Common::Hashtable(), 2);
+        ASSERT_TRUE(Until([&] { return Peer->bInRoom && N->GetPlayerNum() == 2; }));
+        CallFunctionByName<void()>(S, FName("InitNetworkBinding"));
+        CallFunctionByName<void()>(S, FName("InitGameBinding"));
+        W.Frames(1);
+    }
+    void TearDown() override
+    {
+        Peer.reset();
+        N->PhotonDisconnect();
+        FCommandLine::Set("");
+    }
+    // A notice was shown: the whole text, or with bPrefix one that starts with it.
+    bool Shown(const char* Text, bool bPrefix = false)
+    {
+        for (const FString& M : W.MessageTexts())
+            if (bPrefix ? M.StartsWith(Text) : M == Text)
+                return true;
+        return false;
+    }
+    // Runs frames and services the peer until Done holds, for at most 5 s of real time.
+    template <typename F>
+    bool Until(F Done)
+    {
+        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!Done())
+        {
+            if (std::chrono::steady_clock::now() > Deadline)
+                return false;
+            W.Frames(1, 0.001f);
+            if (Peer)
+                Peer->Client.service();
+        }
+        return true;
+    }
+    static Common::Hashtable Table(uint8_t Command, std::initializer_list<std::pair<uint8_t, Common::Object>> Args)
+    {
+        Common::Hashtable T;
+        T.put(uint8_t(1), Common::Object(Command));
+        for (const auto& [K, V] : Args)
+            T.put(K, V);
+        return T;
+    }
+
+    std::unique_ptr<RealtimeServer::FServer> Server;
+    std::unique_ptr<FPeer> Peer;
+    AWispenStateManager* S = nullptr;
+    AWispenNetworkManager* N = nullptr;
+};
+} // namespace
+
+TEST_F(Online, TheFirstMachineCreatesTheRoomAndIsMaster)
+{
+    EXPECT_TRUE(N->IsMasterClient());
+    EXPECT_TRUE(N->IsRoomOpen());
+    int32 Local = 0, Remote = 0;
+    EXPECT_TRUE(N->GetLocalPlayerNumber(Local));
+    EXPECT_TRUE(N->GetRemotePlayerNumber(Remote));
+    EXPECT_EQ(Local, 1);
+    EXPECT_EQ(Remote, 2);
+    EXPECT_TRUE(Shown("[INFO] No match found"));
+    EXPECT_TRUE(Shown("[INFO] room has been created"));
+    EXPECT_TRUE(Shown("[INFO] state: 15/Joined"));
+}
+
+TEST_F(Online, LocalActionsTravelAsRequestsWithTheirArguments)
+{
+    GM->MoveGhost(SquareId(2, 1), SquareId(2, 2), false);
+    GM->OnLocalUseItem(2, 17, 3, 0);
+    ASSERT_TRUE(Until([&] { return Peer->Events.size() >= 2; }));
+    const FPeer::FEvent* Move = Peer->Find(16, 72);
+    ASSERT_NE(Move, nullptr);
+    EXPECT_EQ(Move->Table.getValueOr<int32_t>(uint8_t(2), -1), SquareId(2, 1));
+    EXPECT_EQ(Move->Table.getValueOr<int32_t>(uint8_t(3), -1), SquareId(2, 2));
+    const FPeer::FEvent* Item = Peer->Find(16, 74);
+    ASSERT_NE(Item, nullptr);
+    for (auto [Key, Value] : {std::pair{2, 2}, {3, 17}, {4, 3}, {5, 0}})
+        EXPECT_EQ(Item->Table.getValueOr<int32_t>(uint8_t(Key), -1), Value);
+}
+
+TEST_F(Online, ReceivedRequestsAreAppliedAndAnswered)
+{
+    Peer->Send(16, Table(72, {{2, Common::Object(int32_t(SquareId(2, 4)))}, {3, Common::Object(int32_t(SquareId(2, 3)))}}));
+    ASSERT_TRUE(Until([&] { return Peer->Find(32, 72) != nullptr; }));
+    EXPECT_EQ(Board->FindCell(2, 3)->GhostActor->GhostId, 8);
+    EXPECT_EQ(S->TurnPlayerNumber, 2);
+    EXPECT_EQ(Peer->Find(32, 72)->Table.getValueOr<int32_t>(uint8_t(2), -1), SquareId(2, 4));
+    EXPECT_EQ(Peer->Find(16, 72), nullptr); // not sent back as a request
+
+    Peer->Send(16, Table(81, {{2, Common::Object(int32_t(5))}}));
+    ASSERT_TRUE(Until([&] { return Peer->Find(32, 81) != nullptr; }));
+    EXPECT_TRUE(Board->FindGhost(5)->IsSelected);
+    EXPECT_EQ(Peer->Find(16, 81), nullptr);
+}
+
+TEST_F(Online, PhasesAreQueuedAtTheLaterOfNowAndTheirTime)
+{
+    FRecordedPhases::Phases.Empty();
+    const FDateTime Ahead = FDateTime::UtcNow() + FTimespan::FromSeconds(1.5);
+    Peer->Send(16, Table(1, {{2, Common::Object(int32_t(2))}, {3, Common::Object(int64_t(0))}, {4, Common::Object(int64_t(Ahead.GetTicks()))}}));
+    ASSERT_TRUE(Until([&] { return Peer->Find(32, 1) != nullptr; }));
+    EXPECT_EQ(Peer->Find(32, 1)->Table.getValueOr<int64_t>(uint8_t(4), 0), Ahead.GetTicks());
+    EXPECT_TRUE(FRecordedPhases::Phases.Num() == 0);
+    W.GetClock().AdvanceSeconds(1.5);
+    W.FrameAtSameTime();
+    EXPECT_EQ(FRecordedPhases::Phases, TArray<ENetworkSequence>{ENetworkSequence::Summons});
+}
+
+TEST_F(Online, PublishedDataReachTheBoardTheRecordsAndContent)
+{
+    Common::Hashtable Arrangement = Table(3, {{2, Common::Object(Common::Int32Array{8, 9, 10, 11})},
+                                              {3, Common::Object(Common::Int32Array{1, 0, 0, 1})},
+                                              {4, Common::Object(int32_t(4))}});
+    Peer->Send(48, Arrangement);
+    ASSERT_TRUE(Until([&] { return Board->FindGhost(8)->Color == 1 && Board->FindGhost(9)->Color == 0; }));
+    EXPECT_EQ(Board->FindGhost(11)->Color, 1);
+
+    Peer->Send(17, Table(1, {}));
+    ASSERT_TRUE(Until([&] { return Shown("[ERROR] Reiceived Unknown EventCode: 17"); }));
+    Peer->Send(32, Table(49, {}));
+    ASSERT_TRUE(Until([&] { return Shown("[WARN] Reiceived CODE_RES -> COM_READY_START_GAME"); }));
+}
