@@ -91,8 +91,14 @@ FLevelDescription WispenContent::MakeDefaultLevel()
     Level.Actors.Add({ASelvarActorUtil::StaticClass(), {}, {}, {}});
     Level.Actors.Add({C.StateManager, {}, {}, {}});
     Level.Actors.Add({AWispenGameManager::StaticClass(), {}, {}, {}});
-    Level.Actors.Add({AWispenNetworkManager::StaticClass(), {}, {},
-                      [](AActor* A) { static_cast<AWispenNetworkManager*>(A)->OfflineMode = true; }});
+    // Offline unless -online; -server=host:port names a local realtime server.
+    Level.Actors.Add({AWispenNetworkManager::StaticClass(), {}, {}, [](AActor* A) {
+                          auto* Network = static_cast<AWispenNetworkManager*>(A);
+                          FString Server;
+                          Network->OfflineMode = !FParse::Param(FCommandLine::Get(), "online");
+                          Network->LocalServerMode = FParse::Value(FCommandLine::Get(), "-server=", Server);
+                          Network->LocalServerIP = Server;
+                      }});
     Level.Actors.Add({ABoardManager::StaticClass(), {}, {}, [C](AActor* A) {
                           auto* Board = static_cast<ABoardManager*>(A);
                           Board->SquareMargin = 100.f;
@@ -102,11 +108,12 @@ FLevelDescription WispenContent::MakeDefaultLevel()
                       }});
     Level.Actors.Add({C.BattleStateWidget, {}, {}, {}});
     Level.Actors.Add({AWispenPawn::StaticClass(), {}, {}, {}});
-    if (UClass* Ai = UE::Reflection::FindClass(FName("BattleAITypeB")))
+    if (UClass* Ai = UE::Reflection::FindClass(FName("BattleAITypeB")); Ai && !FParse::Param(FCommandLine::Get(), "online"))
         Level.Actors.Add({Ai, {}, {}, {}});
     Level.Actors.Add({AMatchDirector::StaticClass(), {}, {}, [](AActor* A) {
                           auto* Director = static_cast<AMatchDirector*>(A);
                           Director->bAutoplay = FParse::Param(FCommandLine::Get(), "autoplay");
+                          Director->bOnline = FParse::Param(FCommandLine::Get(), "online");
                       }});
     return Level;
 }

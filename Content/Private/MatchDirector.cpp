@@ -4,6 +4,7 @@
 #include "QVNBlueprintFunctionLibrary.h"
 #include "SelvarActorUtil.h"
 #include "WispenGameManager.h"
+#include "WispenNetworkManager.h"
 #include "WispenStateManager.h"
 #include <cstdlib>
 
@@ -13,7 +14,10 @@ void AMatchDirector::Register(TClassBuilder<AMatchDirector>& B)
     B.Property<&AMatchDirector::AnimationSeconds>("AnimationSeconds", CPF_EditAnywhere)
         .Property<&AMatchDirector::AiThinkSeconds>("AiThinkSeconds", CPF_EditAnywhere)
         .Property<&AMatchDirector::ArrangementSeconds>("ArrangementSeconds", CPF_EditAnywhere)
-        .Property<&AMatchDirector::bAutoplay>("bAutoplay", CPF_EditAnywhere);
+        .Property<&AMatchDirector::bAutoplay>("bAutoplay", CPF_EditAnywhere)
+        .Property<&AMatchDirector::bOnline>("bOnline", CPF_EditAnywhere)
+        .Function<&AMatchDirector::OnConnected>("OnConnected", {"bSuccess"})
+        .Function<&AMatchDirector::OnJoined>("OnJoined", {"bSuccess"});
 }
 
 namespace
@@ -45,12 +49,18 @@ void AMatchDirector::OnPhase(AWispenStateManager* S, ENetworkSequence Phase)
     {
     case ENetworkSequence::Initial:
         S->SetPlayerInfo("Player", EPlayerType::CT_Mireyo, true);
-        S->SetPlayerInfo("Battle AI", EPlayerType::CT_Bort, false);
-        Stage(S, "InitNetworkBinding");
-        Stage(S, "InitGameBinding");
-        Stage(S, "NotifyLocalPlayerInfo");
-        Stage(S, "OnFinishLoadGame");
-        Stage(S, "OnFinishCutScene"); // the default level has no cut scene
+        S->SetPlayerInfo(bOnline ? "Opponent" : "Battle AI", EPlayerType::CT_Bort, false);
+        if (!bOnline)
+        {
+            StartMatch(S);
+            break;
+        }
+        if (AWispenNetworkManager* Network = S->GetNetworkManager())
+        {
+            FPhotonEventResult Connected;
+            Connected.BindDynamic(this, &AMatchDirector::OnConnected);
+            Network->PhotonConnect("Player", Connected);
+        }
         break;
     case ENetworkSequence::Summons:
         Stage(S, "SummonsPlayer", ECharacterType::CT_Lio);
@@ -77,6 +87,40 @@ void AMatchDirector::OnPhase(AWispenStateManager* S, ENetworkSequence Phase)
     }
 }
 
+void AMatchDirector::StartMatch(AWispenStateManager* S)
+{
+    Stage(S, "InitNetworkBinding");
+    Stage(S, "InitGameBinding");
+    Stage(S, "OnFinishLoadGame");
+    Stage(S, "NotifyLocalPlayerInfo"); // after loading, so that it carries the room's number
+    Stage(S, "OnFinishCutScene");      // the default level has no cut scene
+}
+
+void AMatchDirector::OnConnected(bool bSuccess)
+{
+    AWispenStateManager* S = StateManager();
+    AWispenNetworkManager* Network = S ? S->GetNetworkManager() : nullptr;
+    if (!bSuccess || !Network)
+    {
+        UQVNBlueprintFunctionLibrary::DisplayError("Could not reach the realtime server");
+        return;
+    }
+    FPhotonEventResult Joined;
+    Joined.BindDynamic(this, &AMatchDirector::OnJoined);
+    Network->PhotonJoinRoom(Joined);
+}
+
+void AMatchDirector::OnJoined(bool bSuccess)
+{
+    if (!bSuccess)
+    {
+        UQVNBlueprintFunctionLibrary::DisplayError("Could not join a room");
+        return;
+    }
+    UQVNBlueprintFunctionLibrary::Display("Waiting for an opponent");
+    bWaitingForOpponent = true;
+}
+
 void AMatchDirector::OnTurnChanged(bool bLocalTurn)
 {
     if (bLocalTurn)
@@ -84,8 +128,8 @@ void AMatchDirector::OnTurnChanged(bool bLocalTurn)
         if (bAutoplay)
             LocalTurnAt = Now() + AiThinkSeconds;
     }
-    else
-        AiTurnAt = Now() + AiThinkSeconds;
+    else if (!bOnline)
+        AiTurnAt = Now() + AiThinkSeconds; // online, the opponent's move arrives from the peer
 }
 
 void AMatchDirector::OnGameEnded(bool bWin)
@@ -101,6 +145,16 @@ void AMatchDirector::Tick(float DeltaSeconds)
 {
     Super::Tick(DeltaSeconds);
     const double T = Now();
+    if (bWaitingForOpponent)
+    {
+        AWispenStateManager* S = StateManager();
+        AWispenNetworkManager* Network = S ? S->GetNetworkManager() : nullptr;
+        if (Network && Network->GetPlayerNum() >= 2)
+        {
+            bWaitingForOpponent = false;
+            StartMatch(S);
+        }
+    }
     TArray<FPendingFinish> Due;
     std::erase_if(PendingFinishes, [&](const FPendingFinish& P) {
         if (P.At > T)

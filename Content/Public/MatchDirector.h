@@ -22,10 +22,15 @@ public:
     // Content's ghost animation of a move or exchange; it ends after AnimationSeconds.
     void AnimateGhost(AGhostActor* Ghost);
 
+    // Online: the realtime connection's results, and the wait for the opponent.
+    void OnConnected(bool bSuccess);
+    void OnJoined(bool bSuccess);
+
     float AnimationSeconds = 0.3f;
     float AiThinkSeconds = 0.6f;
     float ArrangementSeconds = 30.0f;
     bool bAutoplay = false;
+    bool bOnline = false;
     bool bGameOver = false;
 
     // The director of the world, or null.
@@ -41,9 +46,12 @@ private:
     double AiTurnAt = -1;
     double LocalTurnAt = -1;
     double ArrangementEndsAt = -1;
+    bool bWaitingForOpponent = false;
 
     double Now() const;
     void PlayAiTurn();
     void PlayLocalTurn();
+    // Loading done: set up the battle and end the (absent) cut scene.
+    void StartMatch(AWispenStateManager* S);
     AWispenStateManager* StateManager() const;
 };

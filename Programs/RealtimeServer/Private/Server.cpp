@@ -114,7 +114,8 @@ bool FServer::Start(std::string* Error)
 				S.Rooms->PushRoomLists();
 				NextRoomList = Now + std::chrono::milliseconds(Settings.RoomListIntervalMs);
 			}
-			enet_host_flush(S.Host);
+			// What the events queued leaves at the start of the next service call: no flush, which would
+			// be one more pass over every peer.
 		}
 		S.Rooms->Shutdown();
 		S.CpuSecondsAtExit = ThreadCpuSeconds(pthread_self());
