@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "ContentClass.h"
 #include "InputSettings.h"
+#include "ItemContent.h"
 #include "MatchDirector.h"
 #include "QVNBlueprintFunctionLibrary.h"
 #include "SelvarActorUtil.h"
@@ -80,6 +81,11 @@ const UE::Content::FContentRegistrar DefaultContent([] {
     Keys->AddActionMapping({"KeyNo", EKeys::BackSpace});
     Keys->AddAxisMapping({"KeyX", EKeys::Gamepad_LeftX});
     Keys->AddAxisMapping({"KeyY", EKeys::Gamepad_LeftY});
+    // W, A, S and D steer the stick axes: they move an item's cursor while it is aimed.
+    Keys->AddAxisMapping({"KeyX", EKeys::D, 1.f});
+    Keys->AddAxisMapping({"KeyX", EKeys::A, -1.f});
+    Keys->AddAxisMapping({"KeyY", EKeys::W, 1.f});
+    Keys->AddAxisMapping({"KeyY", EKeys::S, -1.f});
 });
 } // namespace
 
@@ -107,6 +113,7 @@ FLevelDescription WispenContent::MakeDefaultLevel()
                           Board->GhostBlueprint = C.Ghost;
                       }});
     Level.Actors.Add({C.BattleStateWidget, {}, {}, {}});
+    Level.Actors.Add({WispenContent::ItemManagerClass(), {}, {}, {}});
     Level.Actors.Add({AWispenPawn::StaticClass(), {}, {}, {}});
     if (UClass* Ai = UE::Reflection::FindClass(FName("BattleAITypeB")); Ai && !FParse::Param(FCommandLine::Get(), "online"))
         Level.Actors.Add({Ai, {}, {}, {}});

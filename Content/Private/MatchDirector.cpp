@@ -1,5 +1,8 @@
 #include "MatchDirector.h"
+#include "Battle/Item/ItemBase.h"
+#include "Battle/Item/ItemManager.h"
 #include "BoardManager.h"
+#include "InputComponent.h"
 #include "ClassBuilder.h"
 #include "QVNBlueprintFunctionLibrary.h"
 #include "SelvarActorUtil.h"
@@ -94,6 +97,29 @@ void AMatchDirector::StartMatch(AWispenStateManager* S)
     Stage(S, "OnFinishLoadGame");
     Stage(S, "NotifyLocalPlayerInfo"); // after loading, so that it carries the room's number
     Stage(S, "OnFinishCutScene");      // the default level has no cut scene
+}
+
+void AMatchDirector::ChooseItem(int32 ItemType)
+{
+    AWispenStateManager* S = StateManager();
+    AWispenGameManager* Game = S ? S->GetGameManager() : nullptr;
+    AItemManager* Items = Game ? Game->GetItemManager() : nullptr;
+    if (!Items || bGameOver || !Game->InputActive || Game->SelectionMode != 1 || Items->currentItemPtr)
+        return; // only on the local player's turn, one item at a time
+    Game->setItem(static_cast<EItemType>(ItemType), false);
+    auto* Item = Items->currentItemPtr ? Cast<AItemBase>(Items->currentItemPtr->_getUObject()) : nullptr;
+    if (Item && Item->InputComponent)
+    {
+        Item->InputComponent->BindAction("KeyYes", IE_Pressed, Item, &AItemBase::handle_yes);
+        Item->InputComponent->BindAction("KeyNo", IE_Pressed, Item, &AItemBase::handle_no);
+    }
+}
+
+void AMatchDirector::OnItemUsed()
+{
+    AWispenStateManager* S = StateManager();
+    if (AWispenGameManager* Game = S ? S->GetGameManager() : nullptr; Game && !bGameOver)
+        Game->StartGhostSelectionFromBP();
 }
 
 void AMatchDirector::OnConnected(bool bSuccess)

@@ -22,6 +22,11 @@ public:
     // Content's ghost animation of a move or exchange; it ends after AnimationSeconds.
     void AnimateGhost(AGhostActor* Ghost);
 
+    // The local player picks an item (0 to 7) during their own turn; aiming items then take the
+    // stick axes and Yes/No until they are used or cancelled.
+    void ChooseItem(int32 ItemType);
+    void OnItemUsed();
+
     // Online: the realtime connection's results, and the wait for the opponent.
     void OnConnected(bool bSuccess);
     void OnJoined(bool bSuccess);

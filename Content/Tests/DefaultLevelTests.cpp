@@ -5,6 +5,7 @@
 #include "PlayerController.h"
 #include "TestWorld.h"
 #include "WispenGameManager.h"
+#include "BoardManager.h"
 
 namespace
 {
@@ -83,4 +84,27 @@ TEST_F(DefaultLevel, ALocalMoveHandsTheTurnToTheOpponent)
     EXPECT_FALSE(GM->InputActive);
     ASSERT_TRUE(RunUntil("[WARN] Turn to other", 120));
     EXPECT_EQ(Board->FindCell(2, 2)->GhostActor->GhostId, Mover);
+}
+
+TEST_F(DefaultLevel, ItemsAreChosenAimedWithTheKeysAndUsed)
+{
+    ASSERT_TRUE(RunUntil("[INFO] Phase Game"));
+    AMatchDirector* Director = First<AMatchDirector>();
+    AWispenGameManager* GM = First<AWispenGameManager>();
+    ASSERT_TRUE(GM->InputActive);
+
+    Director->ChooseItem(0); // Steal is used at once
+    EXPECT_TRUE(Shown("[INFO] ItemManager: AItemSteal was created"));
+    EXPECT_TRUE(Shown("[INFO] You used Steal"));
+    EXPECT_TRUE(GM->InputActive);
+    EXPECT_EQ(GM->SelectionState, 1);
+
+    Director->ChooseItem(3); // Prohibit: aimed with W/A/S/D, confirmed with Enter
+    W.Frames(1);
+    Press(EKeys::W); // from the first own ghost at (2,0) past the one at (2,1) to the free (2,2)
+    Press(EKeys::W);
+    Press(EKeys::Enter);
+    EXPECT_TRUE(Shown("[INFO] You used Prohibit"));
+    EXPECT_EQ(First<ABoardManager>()->FindCell(2, 2)->SquareActor->ItemOnSquare, EItemTypeOnSquare::PROHIBIT);
+    EXPECT_EQ(GM->SelectionState, 1);
 }

@@ -75,7 +75,7 @@ public:
             std::printf("\x1b[H\x1b[2J");
             for (const FString& L : Lines)
                 std::printf("  %s\n", *L);
-            std::printf("\n  arrows: move   Enter: yes   Esc/Backspace: no   q: quit\n\n");
+            std::printf("\n  arrows: move   Enter: yes   Esc/Backspace: no   1-8: item   w/a/s/d: aim   q: quit\n\n");
             for (const FString& N : Notices)
                 std::printf("%s\n", *N);
         }
@@ -137,11 +137,14 @@ int main(int argc, char** argv)
         for (const FKey& K : Held)
             Player->InputKey(K, IE_Released);
         bool bQuit = false;
-        Held = bInteractive ? Keys.Read(bQuit) : std::vector<FKey>();
+        int ItemChoice = -1;
+        Held = bInteractive ? Keys.Read(bQuit, ItemChoice) : std::vector<FKey>();
         for (const FKey& K : Held)
             Player->InputKey(K, IE_Pressed);
         if (bQuit)
             break;
+        if (AMatchDirector* Director = AMatchDirector::Find(World); Director && ItemChoice >= 0)
+            Director->ChooseItem(ItemChoice);
 
         if (bHeadless)
             Loop.Tick(FrameSeconds, &HeadlessClock);

@@ -24,9 +24,10 @@ FTerminalKeys::~FTerminalKeys()
     delete Saved;
 }
 
-std::vector<FKey> FTerminalKeys::Read(bool& bQuit)
+std::vector<FKey> FTerminalKeys::Read(bool& bQuit, int& ItemChoice)
 {
     std::vector<FKey> Keys;
+    ItemChoice = -1;
     if (!bActive)
         return Keys;
     pollfd P{STDIN_FILENO, POLLIN, 0};
@@ -59,6 +60,16 @@ std::vector<FKey> FTerminalKeys::Read(bool& bQuit)
                 Keys.push_back(EKeys::BackSpace);
             else if (C == 'q')
                 bQuit = true;
+            else if (C >= '1' && C <= '8')
+                ItemChoice = C - '1';
+            else if (C == 'w')
+                Keys.push_back(EKeys::W);
+            else if (C == 'a')
+                Keys.push_back(EKeys::A);
+            else if (C == 's')
+                Keys.push_back(EKeys::S);
+            else if (C == 'd')
+                Keys.push_back(EKeys::D);
         }
     }
     return Keys;
