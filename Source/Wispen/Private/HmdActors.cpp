@@ -6,33 +6,26 @@
 #include "PlayerCameraManager.h"
 #include "World.h"
 
-IMPLEMENT_STRUCT(FHmdData, {
-    constexpr uint64 RW = CPF_BlueprintReadWrite;
-    S.Field<&FHmdData::position>("position", RW);
-    S.Field<&FHmdData::orientation>("orientation", RW);
-    S.Field<&FHmdData::leftEyeClosed>("leftEyeClosed", RW);
-    S.Field<&FHmdData::rightEyeClosed>("rightEyeClosed", RW);
-    S.Field<&FHmdData::leftEyeOrientation>("leftEyeOrientation", RW);
-    S.Field<&FHmdData::rightEyeOrientation>("rightEyeOrientation", RW);
-    S.Field<&FHmdData::leftEyeGazeDirection>("leftEyeGazeDirection", RW);
-    S.Field<&FHmdData::rightEyeGazeDirection>("rightEyeGazeDirection", RW);
-    S.Field<&FHmdData::gazeDirection>("gazeDirection", RW);
-    S.Field<&FHmdData::lookAtPosition>("lookAtPosition", RW);
-});
+namespace
+{
+template <typename S>
+void RegisterSampleFields(UScriptStruct& R, uint64 Flags)
+{
+    R.Field<&S::position>("position", Flags);
+    R.Field<&S::orientation>("orientation", Flags);
+    R.Field<&S::leftEyeClosed>("leftEyeClosed", Flags);
+    R.Field<&S::rightEyeClosed>("rightEyeClosed", Flags);
+    R.Field<&S::leftEyeOrientation>("leftEyeOrientation", Flags);
+    R.Field<&S::rightEyeOrientation>("rightEyeOrientation", Flags);
+    R.Field<&S::leftEyeGazeDirection>("leftEyeGazeDirection", Flags);
+    R.Field<&S::rightEyeGazeDirection>("rightEyeGazeDirection", Flags);
+    R.Field<&S::gazeDirection>("gazeDirection", Flags);
+    R.Field<&S::lookAtPosition>("lookAtPosition", Flags);
+}
+} // namespace
 
-IMPLEMENT_STRUCT(FFoveData, {
-    constexpr uint64 RO = CPF_BlueprintReadOnly;
-    S.Field<&FFoveData::position>("position", RO);
-    S.Field<&FFoveData::orientation>("orientation", RO);
-    S.Field<&FFoveData::leftEyeClosed>("leftEyeClosed", RO);
-    S.Field<&FFoveData::rightEyeClosed>("rightEyeClosed", RO);
-    S.Field<&FFoveData::leftEyeOrientation>("leftEyeOrientation", RO);
-    S.Field<&FFoveData::rightEyeOrientation>("rightEyeOrientation", RO);
-    S.Field<&FFoveData::leftEyeGazeDirection>("leftEyeGazeDirection", RO);
-    S.Field<&FFoveData::rightEyeGazeDirection>("rightEyeGazeDirection", RO);
-    S.Field<&FFoveData::gazeDirection>("gazeDirection", RO);
-    S.Field<&FFoveData::lookAtPosition>("lookAtPosition", RO);
-});
+IMPLEMENT_STRUCT(FHmdData, { RegisterSampleFields<FHmdData>(S, CPF_BlueprintReadWrite); });
+IMPLEMENT_STRUCT(FFoveData, { RegisterSampleFields<FFoveData>(S, CPF_BlueprintReadOnly); });
 
 IMPLEMENT_CLASS(UQVNHmdInterface);
 void UQVNHmdInterface::Register(TClassBuilder<UQVNHmdInterface>& B)
