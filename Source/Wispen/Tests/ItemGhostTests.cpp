@@ -1,22 +1,7 @@
 #include "ItemTestContent.h"
+#include "MovementListener.h"
 #include <array>
 
-namespace
-{
-// Listens to the game manager's relay of the end of a movement (the turn change hangs on it).
-class AItemMoveListener : public AActor
-{
-    UCLASS_BODY(AItemMoveListener, AActor)
-public:
-    TArray<int32> Finished;
-    void OnFinished(AGhostActor* ghost) { Finished.Add(ghost ? ghost->GhostId : -1); }
-};
-} // namespace
-IMPLEMENT_CLASS(AItemMoveListener);
-void AItemMoveListener::Register(TClassBuilder<AItemMoveListener>& B)
-{
-    B.Function<&AItemMoveListener::OnFinished>("OnFinished", {"ghost"});
-}
 
 namespace
 {
@@ -56,8 +41,8 @@ protected:
 
 TEST_P(ItemGhostMirrorTest, TieBlocksTheAttackAndTheAttackersAnimationStillEndsTheMove)
 {
-    auto* Listener = W.Spawn<AItemMoveListener>();
-    GM->DelegateOnGhostMovementFinished.AddDynamic(Listener, &AItemMoveListener::OnFinished);
+    auto* Listener = W.Spawn<AMovementListener>();
+    GM->DelegateOnGhostMovementFinished.AddDynamic(Listener, &AMovementListener::OnFinished);
     IItemInterface* Tie = MarkGhost4(EItemType::TIE);
     AGhostActor* Attacker = GhostAt(2, 2);
     Attack();

@@ -1,18 +1,8 @@
 #include "GameManagerFixture.h"
+#include "MovementListener.h"
 #include "CameraActor.h"
 #include <array>
 
-namespace
-{
-// Listens to the game manager's relay of the end of a movement.
-class AMovementListener : public AActor
-{
-    UCLASS_BODY(AMovementListener, AActor)
-public:
-    TArray<int32> Finished;
-    void OnFinished(AGhostActor* ghost) { Finished.Add(ghost ? ghost->GhostId : -1); }
-};
-} // namespace
 IMPLEMENT_CLASS(AMovementListener);
 void AMovementListener::Register(TClassBuilder<AMovementListener>& B)
 {
