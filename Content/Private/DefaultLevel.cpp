@@ -59,6 +59,7 @@ const UE::Content::FContentRegistrar DefaultContent([] {
                   .On("OnDeselected", [](AGhostActor* Self, bool) { FBoardView::ShowSelected(Self, false); })
                   .On("OnDie", [](AGhostActor* Self, FVector) { FBoardView::ShowDead(Self); })
                   .On("OnMove", [](AGhostActor* Self, bool, FVector, FVector, bool) {
+                      FBoardView::ShowSelected(Self, false); // a moving ghost is shown unselected
                       if (AMatchDirector* Director = AMatchDirector::Find(Self))
                           Director->AnimateGhost(Self);
                   });
