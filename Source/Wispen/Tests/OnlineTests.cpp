@@ -212,3 +212,58 @@ TEST_F(Online, PublishedDataReachTheBoardTheRecordsAndContent)
     Peer->Send(32, Table(49, {}));
     ASSERT_TRUE(Until([&] { return Shown("[WARN] Reiceived CODE_RES -> COM_READY_START_GAME"); }));
 }
+
+TEST_F(Online, HeadsetSamplesTravelUnderTextKeys)
+{
+    FHmdData D;
+    D.position = FVector(1, 2, 3);
+    D.orientation = FRotator(10, 20, 30);
+    D.leftEyeClosed = true;
+    D.leftEyeGazeDirection = FVector(9, 9, 9); // not sent
+    D.gazeDirection = FVector(0, 1, 0);
+    D.lookAtPosition = FVector(4, 5, 6);
+    N->PublishHmdData(D);
+    ASSERT_TRUE(Until([&] { return Peer->Find(48, 5) != nullptr; }));
+    const Common::Hashtable& T = Peer->Find(48, 5)->Table;
+    EXPECT_EQ(T.getSize(), 22u);
+    EXPECT_EQ(T.getValueOr<float>("orientation.yaw", 0), 20.f);
+    EXPECT_TRUE(T.getValueOr<bool>("left.closed", false));
+    EXPECT_EQ(T.getValueOr<int32_t>("specified_time", -1), 0);
+
+    // Sent back without "lookat.z": that member reads 0, the rest as sent, the eye directions zero.
+    Common::Hashtable Back = T;
+    Back.remove("lookat.z");
+    FRecordedPhases::HmdData.Empty();
+    Peer->Client.opRaiseEvent(false, Back, 48);
+    ASSERT_TRUE(Until([&] { return FRecordedPhases::HmdData.Num() == 1; }));
+    const FHmdData& R = FRecordedPhases::HmdData[0];
+    EXPECT_EQ(R.position, FVector(1, 2, 3));
+    EXPECT_EQ(R.lookAtPosition, FVector(4, 5, 0));
+    EXPECT_TRUE(R.leftEyeClosed);
+    EXPECT_EQ(R.leftEyeGazeDirection, FVector());
+}
+
+TEST_F(Online, AReceivedItemIsCreatedUsedAndAnswered)
+{
+    Peer->Send(16, Table(74, {{2, Common::Object(int32_t(0))}, {3, Common::Object(int32_t(0))},
+                              {4, Common::Object(int32_t(0))}, {5, Common::Object(int32_t(0))}}));
+    ASSERT_TRUE(Until([&] { return Peer->Find(32, 74) != nullptr; }));
+    EXPECT_TRUE(Shown("[WARN] Reiceived CODE_REQ -> COM_ITEM"));
+    EXPECT_TRUE(Shown("[INFO] GameManager::setItem was called"));
+    EXPECT_EQ(Peer->Find(16, 74), nullptr);
+}
+
+TEST_F(Online, LeavingAndDisconnectingStopEverySender)
+{
+    N->PhotonDisconnect();
+    EXPECT_FALSE(N->IsInRoom());
+    EXPECT_FALSE(N->IsMasterClient());
+    const size_t Before = Peer->Events.size();
+    N->SendMoveRequest(1, 2);
+    N->PublishHmdData(FHmdData());
+    ASSERT_TRUE(Until([&] { return true; }));
+    for (int I = 0; I < 50; ++I)
+        Peer->Client.service();
+    EXPECT_EQ(Peer->Events.size(), Before);
+    EXPECT_EQ(N->GetPlayerNum(), 2); // the listener's client still answers from its last room
+}
