@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libenet-dev libssl-dev
+  libcurl4-openssl-dev libsimdjson-dev libpng-dev libcpp-httplib-dev
 )
 if [ "${WISPEN_FUZZ:-0}" = 1 ]; then
   packages+=(clang libclang-rt-14-dev)

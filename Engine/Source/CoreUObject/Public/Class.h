@@ -31,12 +31,14 @@ class FProperty
 {
 public:
     using FAddressOf = void* (*)(UObject* Object);
+    using FCopyValue = void (*)(void* Dest, const void* Src);
 
     FName Name;
     uint64 PropertyFlags = CPF_None;
     std::type_index ValueType = typeid(void);
     FString TypeName;
     FAddressOf AddressOf = nullptr;
+    FCopyValue CopyValue = nullptr; // one value by the type's own copy
 
     bool HasAnyPropertyFlags(uint64 F) const { return (PropertyFlags & F) != 0; }
     template <typename T>

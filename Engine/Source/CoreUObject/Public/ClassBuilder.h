@@ -44,6 +44,11 @@ public:
         P->AddressOf = [](UObject* Object) -> void* {
             return &(static_cast<typename Traits::Owner*>(Object)->*Member);
         };
+        if constexpr (std::is_copy_assignable_v<typename Traits::Value>)
+            P->CopyValue = [](void* Dest, const void* Src) {
+                using V = typename Traits::Value;
+                *static_cast<V*>(Dest) = *static_cast<const V*>(Src);
+            };
         Class->AddProperty(std::move(P));
         return *this;
     }

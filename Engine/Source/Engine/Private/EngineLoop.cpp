@@ -1,4 +1,6 @@
 #include "EngineLoop.h"
+#include "HttpModule.h"
+#include "UnrealClient.h"
 
 namespace
 {
@@ -34,6 +36,9 @@ void FEngineLoop::Tick(float DeltaSeconds, FManualClock* Clock)
         GEngine->Tick(DeltaSeconds);
     if (World)
         World->Tick(DeltaSeconds);
+    if (FHttpModule* Http = FHttpModule::GetIfLoaded())
+        Http->GetHttpManager().Tick(DeltaSeconds);
+    FViewport::Get().Draw();
 }
 
 void FEngineLoop::EndWorld()

@@ -1,0 +1,4 @@
+#include "BlueprintAsyncActionBase.h"
+
+IMPLEMENT_CLASS(UBlueprintAsyncActionBase);
+void UBlueprintAsyncActionBase::Register(TClassBuilder<UBlueprintAsyncActionBase>&) {}

@@ -1,0 +1,318 @@
+#include "CurlHttp.h"
+#include "HttpModule.h"
+
+DEFINE_LOG_CATEGORY_STATIC(LogHttp, Log, All);
+
+IMPLEMENT_MODULE(FHttpModule, HTTP);
+
+namespace
+{
+// URLs go to the log without their query, which may carry credentials.
+FString UrlForLog(const FString& Url)
+{
+    const int32 Query = Url.Find("?", true);
+    return Query == INDEX_NONE ? Url : Url.Left(Query);
+}
+
+FString FindHeader(const TArray<std::pair<FString, FString>>& Headers, const FString& Name)
+{
+    for (const auto& [Key, Value] : Headers)
+        if (Key.Equals(Name))
+            return Value;
+    return FString();
+}
+} // namespace
+
+// Module ----------------------------------------------------------------------------------
+
+FHttpModule& FHttpModule::Get()
+{
+    return *static_cast<FHttpModule*>(FModuleManager::Get().LoadModule("HTTP"));
+}
+
+FHttpModule* FHttpModule::GetIfLoaded()
+{
+    return FModuleManager::Get().IsModuleLoaded("HTTP") ? &Get() : nullptr;
+}
+
+void FHttpModule::StartupModule()
+{
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    Manager = std::make_unique<FHttpManager>();
+}
+
+void FHttpModule::ShutdownModule()
+{
+    Manager.reset();
+    curl_global_cleanup();
+}
+
+FHttpRequestRef FHttpModule::CreateRequest() { return std::make_shared<FCurlHttpRequest>(*Manager); }
+
+// Manager ---------------------------------------------------------------------------------
+
+FHttpManager::FHttpManager() : Multi(curl_multi_init()) {}
+
+// At shutdown the requests still in flight are dropped without completion: their handlers
+// may belong to objects that are already gone.
+FHttpManager::~FHttpManager()
+{
+    for (const auto& Request : Active)
+    {
+        curl_multi_remove_handle(Multi, Request->Easy);
+        Request->ReleaseHandle();
+        Request->Status = EHttpRequestStatus::Failed;
+    }
+    Active.Empty();
+    curl_multi_cleanup(Multi);
+}
+
+void FHttpManager::CancelAll()
+{
+    const auto Snapshot = Active;
+    for (const auto& Request : Snapshot)
+        Request->CancelRequest();
+}
+
+bool FHttpManager::Add(std::shared_ptr<FCurlHttpRequest> Request)
+{
+    if (curl_multi_add_handle(Multi, Request->Easy) != CURLM_OK)
+        return false;
+    Active.Add(std::move(Request));
+    return true;
+}
+
+void FHttpManager::Remove(FCurlHttpRequest* Request)
+{
+    if (Request->Easy)
+        curl_multi_remove_handle(Multi, Request->Easy);
+    std::erase_if(Active, [Request](const auto& R) { return R.get() == Request; });
+}
+
+void FHttpManager::Tick(float)
+{
+    if (Active.empty())
+        return;
+    int Running = 0;
+    curl_multi_perform(Multi, &Running);
+
+    // Handlers may start or cancel requests, so they run on snapshots, after libcurl is done.
+    TArray<std::pair<std::shared_ptr<FCurlHttpRequest>, CURLcode>> Done;
+    int Left = 0;
+    while (CURLMsg* Msg = curl_multi_info_read(Multi, &Left))
+    {
+        if (Msg->msg != CURLMSG_DONE)
+            continue;
+        for (const auto& R : Active)
+            if (R->Easy == Msg->easy_handle)
+                Done.Add({R, Msg->data.result});
+    }
+    const auto InFlight = Active;
+    for (const auto& R : InFlight)
+        if (R->Status == EHttpRequestStatus::Processing)
+            R->ReportProgress();
+    for (auto& [R, Result] : Done)
+        if (R->Status == EHttpRequestStatus::Processing)
+            R->OnTransferDone(Result);
+}
+
+void FHttpManager::WaitForActivity(int32 TimeoutMs)
+{
+    if (!Active.empty())
+        curl_multi_poll(Multi, nullptr, 0, TimeoutMs, nullptr);
+}
+
+// Request ---------------------------------------------------------------------------------
+
+FCurlHttpRequest::~FCurlHttpRequest() { ReleaseHandle(); }
+
+void FCurlHttpRequest::SetContentAsString(const FString& InContent)
+{
+    const std::string& S = InContent.ToStdString();
+    Content.assign(S.begin(), S.end());
+}
+
+void FCurlHttpRequest::SetHeader(const FString& Name, const FString& Value)
+{
+    for (auto& Pair : Headers)
+        if (Pair.first.Equals(Name))
+        {
+            Pair = {Name, Value};
+            return;
+        }
+    Headers.Add({Name, Value});
+}
+
+FString FCurlHttpRequest::GetHeader(const FString& Name) const { return FindHeader(Headers, Name); }
+
+bool FCurlHttpRequest::ProcessRequest()
+{
+    if (Status == EHttpRequestStatus::Processing)
+        return false;
+    Response.reset();
+    if (Url.IsEmpty())
+    {
+        UE_LOG(LogHttp, Warning, "Cannot process an HTTP request without a URL");
+        Finish(false);
+        return false;
+    }
+    Status = EHttpRequestStatus::Processing;
+    if (!SetUpHandle() || !Manager.Add(shared_from_this()))
+    {
+        UE_LOG(LogHttp, Warning, "Cannot start the HTTP request to %s", *UrlForLog(Url));
+        Finish(false);
+        return false;
+    }
+    return true;
+}
+
+void FCurlHttpRequest::CancelRequest()
+{
+    if (Status != EHttpRequestStatus::Processing)
+        return;
+    Incoming.reset();
+    Finish(false);
+}
+
+bool FCurlHttpRequest::SetUpHandle()
+{
+    ReleaseHandle();
+    Easy = curl_easy_init();
+    if (!Easy)
+        return false;
+    Incoming = std::make_shared<FCurlHttpResponse>();
+    Incoming->Url = Url;
+    SentNow = ReceivedNow = SentReported = ReceivedReported = 0;
+    ErrorText[0] = '\0';
+
+    curl_easy_setopt(Easy, CURLOPT_URL, *Url);
+    curl_easy_setopt(Easy, CURLOPT_PROTOCOLS_STR, "http,https"); // an HTTP module: no file:// and the like
+    curl_easy_setopt(Easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(Easy, CURLOPT_ERRORBUFFER, ErrorText);
+    curl_easy_setopt(Easy, CURLOPT_WRITEFUNCTION, &FCurlHttpRequest::OnBody);
+    curl_easy_setopt(Easy, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(Easy, CURLOPT_HEADERFUNCTION, &FCurlHttpRequest::OnHeaderLine);
+    curl_easy_setopt(Easy, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(Easy, CURLOPT_XFERINFOFUNCTION, &FCurlHttpRequest::OnTransferInfo);
+    curl_easy_setopt(Easy, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(Easy, CURLOPT_NOPROGRESS, 0L);
+
+    // Without a verb: GET, or POST when there is content.
+    const FString Method = Verb.IsEmpty() ? FString(Content.empty() ? "GET" : "POST") : Verb;
+    if (Method == "GET" && Content.empty())
+        curl_easy_setopt(Easy, CURLOPT_HTTPGET, 1L);
+    else if (Method == "HEAD")
+        curl_easy_setopt(Easy, CURLOPT_NOBODY, 1L);
+    else
+    {
+        if (Method == "POST" || !Content.empty())
+        {
+            curl_easy_setopt(Easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(Content.size()));
+            curl_easy_setopt(Easy, CURLOPT_POSTFIELDS, Content.empty() ? "" : reinterpret_cast<const char*>(Content.data()));
+        }
+        if (!(Method == "POST"))
+            curl_easy_setopt(Easy, CURLOPT_CUSTOMREQUEST, *Method);
+    }
+
+    // Only the headers set here are sent: libcurl's own form content type and its
+    // "Expect: 100-continue" are suppressed.
+    bool bHasContentType = false;
+    for (const auto& [Name, Value] : Headers)
+    {
+        bHasContentType |= Name.Equals("Content-Type");
+        const FString Line = Value.IsEmpty() ? Name + ";" : Name + ": " + Value;
+        HeaderList = curl_slist_append(HeaderList, *Line);
+    }
+    if (!bHasContentType)
+        HeaderList = curl_slist_append(HeaderList, "Content-Type:");
+    HeaderList = curl_slist_append(HeaderList, "Expect:");
+    curl_easy_setopt(Easy, CURLOPT_HTTPHEADER, HeaderList);
+    return true;
+}
+
+void FCurlHttpRequest::ReleaseHandle()
+{
+    if (Easy)
+        curl_easy_cleanup(Easy);
+    Easy = nullptr;
+    curl_slist_free_all(HeaderList);
+    HeaderList = nullptr;
+}
+
+void FCurlHttpRequest::OnTransferDone(CURLcode Result)
+{
+    if (Result == CURLE_OK)
+    {
+        long Code = 0;
+        curl_easy_getinfo(Easy, CURLINFO_RESPONSE_CODE, &Code);
+        Incoming->Code = static_cast<int32>(Code);
+    }
+    else
+    {
+        UE_LOG(LogHttp, Warning, "HTTP request to %s failed: %s", *UrlForLog(Url), ErrorText[0] ? ErrorText : curl_easy_strerror(Result));
+        Incoming.reset();
+    }
+    Finish(Result == CURLE_OK);
+}
+
+void FCurlHttpRequest::Finish(bool bSucceeded)
+{
+    // Keeps this request alive through the handler even when the manager held the last reference.
+    const std::shared_ptr<FCurlHttpRequest> Self = shared_from_this();
+    Manager.Remove(this);
+    ReleaseHandle();
+    Response = bSucceeded ? std::move(Incoming) : nullptr;
+    Incoming.reset();
+    Status = bSucceeded ? EHttpRequestStatus::Succeeded : EHttpRequestStatus::Failed;
+    CompleteDelegate.ExecuteIfBound(Self, Response, bSucceeded);
+}
+
+void FCurlHttpRequest::ReportProgress()
+{
+    if (SentNow == SentReported && ReceivedNow == ReceivedReported)
+        return;
+    SentReported = SentNow;
+    ReceivedReported = ReceivedNow;
+    ProgressDelegate.ExecuteIfBound(shared_from_this(), static_cast<int32>(SentNow), static_cast<int32>(ReceivedNow));
+}
+
+size_t FCurlHttpRequest::OnBody(char* Data, size_t Size, size_t Count, void* User)
+{
+    auto* Self = static_cast<FCurlHttpRequest*>(User);
+    const size_t Bytes = Size * Count;
+    Self->Incoming->Content.insert(Self->Incoming->Content.end(), Data, Data + Bytes);
+    return Bytes;
+}
+
+size_t FCurlHttpRequest::OnHeaderLine(char* Data, size_t Size, size_t Count, void* User)
+{
+    auto* Self = static_cast<FCurlHttpRequest*>(User);
+    const size_t Bytes = Size * Count;
+    const std::string_view Line(Data, Bytes);
+    if (Line.starts_with("HTTP/"))
+        Self->Incoming->Headers.Empty(); // a new response (after an interim one)
+    else if (const size_t Colon = Line.find(':'); Colon != std::string_view::npos)
+    {
+        const FString Name(Line.substr(0, Colon));
+        const FString Value = FString(Line.substr(Colon + 1)).TrimStartAndEnd();
+        Self->Incoming->Headers.Add({Name, Value});
+    }
+    return Bytes;
+}
+
+int FCurlHttpRequest::OnTransferInfo(void* User, curl_off_t, curl_off_t DownNow, curl_off_t, curl_off_t UpNow)
+{
+    auto* Self = static_cast<FCurlHttpRequest*>(User);
+    Self->SentNow = UpNow;
+    Self->ReceivedNow = DownNow;
+    return 0;
+}
+
+// Response --------------------------------------------------------------------------------
+
+FString FCurlHttpResponse::GetHeader(const FString& Name) const { return FindHeader(Headers, Name); }
+
+FString FCurlHttpResponse::GetContentAsString() const
+{
+    return FString(std::string(reinterpret_cast<const char*>(Content.data()), Content.size()));
+}

@@ -1,0 +1,76 @@
+#pragma once
+#include "HttpManager.h"
+#include <curl/curl.h>
+#include <utility>
+
+class FCurlHttpResponse final : public IHttpResponse
+{
+public:
+    int32 GetResponseCode() const override { return Code; }
+    FString GetURL() const override { return Url; }
+    FString GetHeader(const FString& Name) const override;
+    FString GetContentType() const override { return GetHeader("Content-Type"); }
+    FString GetContentAsString() const override;
+    const TArray<uint8>& GetContent() const override { return Content; }
+
+    int32 Code = 0;
+    FString Url;
+    TArray<std::pair<FString, FString>> Headers;
+    TArray<uint8> Content;
+};
+
+class FCurlHttpRequest final : public IHttpRequest, public std::enable_shared_from_this<FCurlHttpRequest>
+{
+public:
+    explicit FCurlHttpRequest(FHttpManager& InManager) : Manager(InManager) {}
+    ~FCurlHttpRequest() override;
+
+    void SetVerb(const FString& InVerb) override { Verb = InVerb.ToUpper(); }
+    void SetURL(const FString& InUrl) override { Url = InUrl; }
+    void SetContent(const TArray<uint8>& InContent) override { Content = InContent; }
+    void SetContentAsString(const FString& InContent) override;
+    void SetHeader(const FString& Name, const FString& Value) override;
+
+    FString GetVerb() const override { return Verb; }
+    FString GetURL() const override { return Url; }
+    FString GetHeader(const FString& Name) const override;
+    const TArray<uint8>& GetContent() const override { return Content; }
+    EHttpRequestStatus GetStatus() const override { return Status; }
+    FHttpResponsePtr GetResponse() const override { return Response; }
+
+    bool ProcessRequest() override;
+    void CancelRequest() override;
+
+    FHttpRequestCompleteDelegate& OnProcessRequestComplete() override { return CompleteDelegate; }
+    FHttpRequestProgressDelegate& OnRequestProgress() override { return ProgressDelegate; }
+
+private:
+    friend class FHttpManager;
+    bool SetUpHandle();
+    void ReleaseHandle();
+    // Called by the manager when libcurl is done with the transfer.
+    void OnTransferDone(CURLcode Result);
+    void Finish(bool bSucceeded);
+    void ReportProgress();
+
+    static size_t OnBody(char* Data, size_t Size, size_t Count, void* User);
+    static size_t OnHeaderLine(char* Data, size_t Size, size_t Count, void* User);
+    static int OnTransferInfo(void* User, curl_off_t DownTotal, curl_off_t DownNow, curl_off_t UpTotal, curl_off_t UpNow);
+
+    FHttpManager& Manager;
+    FString Verb;
+    FString Url;
+    TArray<std::pair<FString, FString>> Headers;
+    TArray<uint8> Content;
+    EHttpRequestStatus Status = EHttpRequestStatus::NotStarted;
+    std::shared_ptr<FCurlHttpResponse> Response;
+    std::shared_ptr<FCurlHttpResponse> Incoming; // filled while the transfer runs
+    FHttpRequestCompleteDelegate CompleteDelegate;
+    FHttpRequestProgressDelegate ProgressDelegate;
+
+    CURL* Easy = nullptr;
+    curl_slist* HeaderList = nullptr;
+    char ErrorText[CURL_ERROR_SIZE] = {};
+    int64 SentNow = 0, ReceivedNow = 0;
+    int64 SentReported = 0, ReceivedReported = 0;
+};

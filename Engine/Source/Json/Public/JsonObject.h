@@ -1,0 +1,43 @@
+#pragma once
+#include "JsonValue.h"
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+// A JSON object: fields in the order they were first set, names compared without letter case.
+// Setting a present name replaces that field's value in place.
+class FJsonObject
+{
+public:
+    using FField = std::pair<FString, FJsonValuePtr>;
+
+    const TArray<FField>& GetFields() const { return Fields; }
+    int32 Num() const { return Fields.Num(); }
+
+    FJsonValuePtr TryGetField(const FString& Name) const; // null when absent
+    bool HasField(const FString& Name) const { return TryGetField(Name) != nullptr; }
+    void SetField(const FString& Name, FJsonValuePtr Value);
+    void RemoveField(const FString& Name);
+
+    void SetStringField(const FString& Name, const FString& Value) { SetField(Name, std::make_shared<FJsonValueString>(Value)); }
+    void SetNumberField(const FString& Name, double Value) { SetField(Name, std::make_shared<FJsonValueNumber>(Value)); }
+    void SetBoolField(const FString& Name, bool Value) { SetField(Name, std::make_shared<FJsonValueBoolean>(Value)); }
+    void SetArrayField(const FString& Name, TArray<FJsonValuePtr> Value) { SetField(Name, std::make_shared<FJsonValueArray>(std::move(Value))); }
+    void SetObjectField(const FString& Name, FJsonObjectPtr Value) { SetField(Name, std::make_shared<FJsonValueObject>(std::move(Value))); }
+
+    // Typed reads: false, with Out untouched, when the field is absent or of another kind.
+    bool TryGetStringField(const FString& Name, FString& Out) const;
+    bool TryGetNumberField(const FString& Name, double& Out) const;
+    bool TryGetBoolField(const FString& Name, bool& Out) const;
+    bool TryGetArrayField(const FString& Name, const TArray<FJsonValuePtr>*& Out) const;
+    bool TryGetObjectField(const FString& Name, const FJsonObjectPtr*& Out) const;
+
+private:
+    int32 IndexOf(const FString& Name) const;
+    void RebuildIndex();
+    TArray<FField> Fields;
+    // Lower-case names (as FString compares them) to positions, kept once an object is large
+    // enough that scanning would cost more.
+    std::unordered_map<std::string, int32> IndexByName;
+
+};

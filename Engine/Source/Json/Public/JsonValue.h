@@ -1,0 +1,80 @@
+#pragma once
+#include "CoreMinimal.h"
+#include <memory>
+
+class FJsonObject;
+class FJsonValue;
+
+enum class EJson : uint8 { None, Null, String, Number, Boolean, Array, Object };
+
+using FJsonValuePtr = std::shared_ptr<FJsonValue>;
+using FJsonObjectPtr = std::shared_ptr<FJsonObject>;
+
+// One JSON value. The TryGet reads convert between kinds as the engine does: a number reads
+// as the bool "not zero" and as its decimal text, a bool as the number 1 or 0 and as "true" or
+// "false", and a string as a number only when it holds one.
+class FJsonValue
+{
+public:
+    virtual ~FJsonValue() = default;
+    EJson Type = EJson::None;
+
+    virtual bool TryGetString(FString& Out) const { (void)Out; return false; }
+    virtual bool TryGetNumber(double& Out) const { (void)Out; return false; }
+    virtual bool TryGetBool(bool& Out) const { (void)Out; return false; }
+    virtual bool TryGetArray(const TArray<FJsonValuePtr>*& Out) const { (void)Out; return false; }
+    virtual bool TryGetObject(const FJsonObjectPtr*& Out) const { (void)Out; return false; }
+    bool IsNull() const { return Type == EJson::Null || Type == EJson::None; }
+};
+
+class FJsonValueString final : public FJsonValue
+{
+public:
+    explicit FJsonValueString(FString InValue) : Value(std::move(InValue)) { Type = EJson::String; }
+    bool TryGetString(FString& Out) const override { Out = Value; return true; }
+    bool TryGetNumber(double& Out) const override;
+    bool TryGetBool(bool& Out) const override;
+    FString Value;
+};
+
+class FJsonValueNumber final : public FJsonValue
+{
+public:
+    explicit FJsonValueNumber(double InValue) : Value(InValue) { Type = EJson::Number; }
+    bool TryGetString(FString& Out) const override;
+    bool TryGetNumber(double& Out) const override { Out = Value; return true; }
+    bool TryGetBool(bool& Out) const override { Out = Value != 0.0; return true; }
+    double Value;
+};
+
+class FJsonValueBoolean final : public FJsonValue
+{
+public:
+    explicit FJsonValueBoolean(bool InValue) : Value(InValue) { Type = EJson::Boolean; }
+    bool TryGetString(FString& Out) const override { Out = Value ? "true" : "false"; return true; }
+    bool TryGetNumber(double& Out) const override { Out = Value ? 1.0 : 0.0; return true; }
+    bool TryGetBool(bool& Out) const override { Out = Value; return true; }
+    bool Value;
+};
+
+class FJsonValueNull final : public FJsonValue
+{
+public:
+    FJsonValueNull() { Type = EJson::Null; }
+};
+
+class FJsonValueArray final : public FJsonValue
+{
+public:
+    explicit FJsonValueArray(TArray<FJsonValuePtr> InValue) : Value(std::move(InValue)) { Type = EJson::Array; }
+    bool TryGetArray(const TArray<FJsonValuePtr>*& Out) const override { Out = &Value; return true; }
+    TArray<FJsonValuePtr> Value;
+};
+
+class FJsonValueObject final : public FJsonValue
+{
+public:
+    explicit FJsonValueObject(FJsonObjectPtr InValue) : Value(std::move(InValue)) { Type = EJson::Object; }
+    bool TryGetObject(const FJsonObjectPtr*& Out) const override { Out = &Value; return true; }
+    FJsonObjectPtr Value;
+};
