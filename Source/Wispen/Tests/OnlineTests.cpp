@@ -9,6 +9,21 @@ namespace
 {
 const char* const TestAppId = "wispen-test-app";
 
+// Counts the broadcasts of the network manager's waiting-player delegate.
+class AWaitingPlayerWatcher : public AActor
+{
+    UCLASS_BODY(AWaitingPlayerWatcher, AActor)
+public:
+    int32 Found = 0;
+    void OnFound() { ++Found; }
+};
+} // namespace
+IMPLEMENT_CLASS(AWaitingPlayerWatcher);
+void AWaitingPlayerWatcher::Register(TClassBuilder<AWaitingPlayerWatcher>& B) { B.Function<&AWaitingPlayerWatcher::OnFound>("OnFound"); }
+
+namespace
+{
+
 // The opponent's machine, reduced to a client of the kit that records what arrives.
 class FPeer : public LoadBalancing::Listener
 {
@@ -76,6 +91,7 @@ protected:
         RealtimeServer::FServerSettings Settings;
         Settings.Port = 0;
         Settings.Log = [](std::string_view) {};
+        Settings.StatsIntervalMs = 20;
         Server = std::make_unique<RealtimeServer::FServer>(Settings);
         ASSERT_TRUE(Server->Start());
         FCommandLine::Set(*FString::Printf("-PhotonAppId=%s", TestAppId));
@@ -266,4 +282,24 @@ TEST_F(Online, LeavingAndDisconnectingStopEverySender)
         Peer->Client.service();
     EXPECT_EQ(Peer->Events.size(), Before);
     EXPECT_EQ(N->GetPlayerNum(), 2); // the listener's client still answers from its last room
+}
+
+TEST_F(Online, AWaitingPlayerIsReportedOnlyWhileListening)
+{
+    AWaitingPlayerWatcher* Watcher = W.Spawn<AWaitingPlayerWatcher>();
+    N->OnFoundWatingPlayer.AddDynamic(Watcher, &AWaitingPlayerWatcher::OnFound);
+    // One room with both players: nobody waits.
+    N->setListeningForWatingPlayerFlag(true);
+    ASSERT_TRUE(Until([&] { return N->GetListener() != nullptr; }));
+    const auto Start = std::chrono::steady_clock::now();
+    Until([&] { return std::chrono::steady_clock::now() - Start > std::chrono::milliseconds(200); });
+    EXPECT_EQ(Watcher->Found, 0);
+    // The peer leaves: one room with one player.
+    Peer->Client.opLeaveRoom();
+    ASSERT_TRUE(Until([&] { return Watcher->Found > 0; }));
+    N->setListeningForWatingPlayerFlag(false);
+    const int32 Seen = Watcher->Found;
+    const auto Again = std::chrono::steady_clock::now();
+    Until([&] { return std::chrono::steady_clock::now() - Again > std::chrono::milliseconds(200); });
+    EXPECT_EQ(Watcher->Found, Seen);
 }
