@@ -91,14 +91,18 @@ AWispenNetworkManager::AWispenNetworkManager() { PrimaryActorTick.bCanEverTick =
 
 AWispenNetworkManager::~AWispenNetworkManager()
 {
-    // The client calls its listener: it goes first.
+    // A client calls its listener: it goes first.
     listenerClient.reset();
     networkListener.reset();
+    retiredClient.reset();
+    retiredListener.reset();
 }
 
 void AWispenNetworkManager::Tick(float DeltaSeconds)
 {
     Super::Tick(DeltaSeconds);
+    retiredClient.reset();
+    retiredListener.reset();
     if (photonClient)
         photonClient->service(true);
 }
@@ -109,7 +113,8 @@ void AWispenNetworkManager::PhotonConnect(const FString playerName, FPhotonEvent
     std::srand(static_cast<unsigned>(FPlatformMisc::GetTickCount64()));
     if (photonClient)
         photonClient->disconnect();
-    listenerClient.reset();
+    retiredClient = std::move(listenerClient);
+    retiredListener = std::move(networkListener);
     networkListener = std::make_unique<NetworkListener>(this);
     listenerClient = std::make_unique<LoadBalancing::Client>(*networkListener, Common::JString(*Setting("PhotonAppId=", DefaultAppId)),
                                                              Common::JString(AppVersion), uint8(0), true, uint8(0));

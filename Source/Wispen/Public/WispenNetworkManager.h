@@ -98,6 +98,10 @@ private:
     // The listener's client: kept after a disconnect (it still answers GetPlayerNum) and
     // replaced, with its listener, by the next connect.
     std::unique_ptr<ExitGames::LoadBalancing::Client> listenerClient;
+    // A replaced client and its listener, freed at the next Tick: a connect made from inside one
+    // of the old client's callbacks must not free the client that is running the callback.
+    std::unique_ptr<ExitGames::LoadBalancing::Client> retiredClient;
+    std::unique_ptr<NetworkListener> retiredListener;
     template <typename... KV>
     void Send(uint8 EventCode, uint8 Command, bool bReliable, KV&&... KeyValues);
 };

@@ -18,6 +18,22 @@ public:
     void OnFound() { ++Found; }
 };
 } // namespace
+// Connects again from inside the first connect result, as a content retry would.
+class AReconnector : public AActor
+{
+    UCLASS_BODY(AReconnector, AActor)
+public:
+    AWispenNetworkManager* Network = nullptr;
+    int32 Results = 0;
+    void OnConnected(bool)
+    {
+        if (++Results == 1)
+            Network->PhotonConnect("Again", FPhotonEventResult());
+    }
+};
+IMPLEMENT_CLASS(AReconnector);
+void AReconnector::Register(TClassBuilder<AReconnector>& B) { B.Function<&AReconnector::OnConnected>("OnConnected", {"bSuccess"}); }
+
 IMPLEMENT_CLASS(AWaitingPlayerWatcher);
 void AWaitingPlayerWatcher::Register(TClassBuilder<AWaitingPlayerWatcher>& B) { B.Function<&AWaitingPlayerWatcher::OnFound>("OnFound"); }
 
@@ -302,4 +318,24 @@ TEST_F(Online, AWaitingPlayerIsReportedOnlyWhileListening)
     const auto Again = std::chrono::steady_clock::now();
     Until([&] { return std::chrono::steady_clock::now() - Again > std::chrono::milliseconds(200); });
     EXPECT_EQ(Watcher->Found, Seen);
+}
+
+TEST_F(Online, ConnectingAgainFromInsideAConnectResultIsSafe)
+{
+    AReconnector* R = W.Spawn<AReconnector>();
+    R->Network = N;
+    FPhotonEventResult Callback;
+    Callback.BindDynamic(R, &AReconnector::OnConnected);
+    N->PhotonConnect("Ann", Callback);
+    ASSERT_TRUE(Until([&] { return R->Results == 1; }));
+    // The replaced client finished its callback; the new one connects on its own.
+    auto ConnectResults = [&] {
+        int32 N = 0;
+        for (const FString& M : W.MessageTexts())
+            N += M.StartsWith("[INFO] connected to cluster") ? 1 : 0;
+        return N;
+    };
+    const int32 Before = ConnectResults();
+    ASSERT_TRUE(Until([&] { return ConnectResults() > Before; }));
+    EXPECT_EQ(R->Results, 1);
 }
