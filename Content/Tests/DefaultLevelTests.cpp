@@ -20,14 +20,8 @@ protected:
         return WispenContent::MakeDefaultLevel();
     }
     template <typename T>
-    T* First() { return static_cast<T*>(UGameplayStatics::GetActorOfClass(W.World(), T::StaticClass())); }
-    bool Shown(const char* Text)
-    {
-        for (const FString& M : W.MessageTexts())
-            if (M == Text)
-                return true;
-        return false;
-    }
+    T* First() { return W.First<T>(); }
+    bool Shown(const char* Text) const { return W.Shown(Text); }
     // Runs frames until a notice is shown; false when it does not come within the limit.
     bool RunUntil(const char* Text, int32 MaxFrames = 60 * 120)
     {

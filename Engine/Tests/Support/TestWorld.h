@@ -1,5 +1,6 @@
 #pragma once
 #include "EngineLoop.h"
+#include "GameplayStatics.h"
 #include "PlayerController.h"
 #include <gtest/gtest.h>
 
@@ -41,6 +42,23 @@ public:
     }
     // A frame without any passing of time.
     void FrameAtSameTime() { Loop.Tick(0.f); }
+
+    // The first actor of class T (subclasses included), or null.
+    template <typename T>
+    T* First() const
+    {
+        return static_cast<T*>(UGameplayStatics::GetActorOfClass(World(), T::StaticClass()));
+    }
+
+    // How many notices were shown with this text (or, with bPrefix, starting with it).
+    int32 CountShown(const FString& Text, bool bPrefix = false) const
+    {
+        int32 N = 0;
+        for (const FOnScreenMessage& M : GEngine->GetMessageHistory())
+            N += (bPrefix ? M.Text.StartsWith(Text, true) : M.Text == Text) ? 1 : 0;
+        return N;
+    }
+    bool Shown(const FString& Text, bool bPrefix = false) const { return CountShown(Text, bPrefix) > 0; }
 
     TArray<FString> MessageTexts() const
     {

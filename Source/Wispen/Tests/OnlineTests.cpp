@@ -134,14 +134,7 @@ protected:
         N->PhotonDisconnect();
         FCommandLine::Set("");
     }
-    // A notice was shown: the whole text, or with bPrefix one that starts with it.
-    bool Shown(const char* Text, bool bPrefix = false)
-    {
-        for (const FString& M : W.MessageTexts())
-            if (bPrefix ? M.StartsWith(Text) : M == Text)
-                return true;
-        return false;
-    }
+    bool Shown(const char* Text, bool bPrefix = false) const { return W.Shown(Text, bPrefix); }
     // Runs frames and services the peer until Done holds, for at most 5 s of real time.
     template <typename F>
     bool Until(F Done)
@@ -329,12 +322,7 @@ TEST_F(Online, ConnectingAgainFromInsideAConnectResultIsSafe)
     N->PhotonConnect("Ann", Callback);
     ASSERT_TRUE(Until([&] { return R->Results == 1; }));
     // The replaced client finished its callback; the new one connects on its own.
-    auto ConnectResults = [&] {
-        int32 N = 0;
-        for (const FString& M : W.MessageTexts())
-            N += M.StartsWith("[INFO] connected to cluster") ? 1 : 0;
-        return N;
-    };
+    auto ConnectResults = [&] { return W.CountShown("[INFO] connected to cluster", true); };
     const int32 Before = ConnectResults();
     ASSERT_TRUE(Until([&] { return ConnectResults() > Before; }));
     EXPECT_EQ(R->Results, 1);
