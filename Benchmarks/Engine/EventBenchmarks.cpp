@@ -24,7 +24,8 @@ void ABenchActor::Register(TClassBuilder<ABenchActor>& B)
 
 static UClass* GOverriding = nullptr;
 static const UE::Content::FContentRegistrar BenchContent([] {
-    GOverriding = TContentClass<ABenchActor>("BP_BenchActor").On("OnValue", [](ABenchActor* Self, int32 V) { Self->Sum += V; });
+    GOverriding =
+        TContentClass<ABenchActor>("BP_BenchActor").On("OnValue", [](ABenchActor* Self, int32 V) { Self->Sum += V; });
 });
 
 namespace

@@ -12,52 +12,52 @@ namespace
 {
 std::string makeResponse(int items)
 {
-	std::string text = "{\"status\": \"ok\", \"count\": " + std::to_string(items) + ", \"items\": [";
-	for (int i = 0; i < items; ++i)
-	{
-		if (i > 0)
-			text += ", ";
-		text += "{\"id\": " + std::to_string(i) + ", \"name\": \"item " + std::to_string(i) +
-			"\", \"score\": 12.5, \"tags\": [\"a\", \"b\"], \"active\": true}";
-	}
-	return text + "]}";
+    std::string text = "{\"status\": \"ok\", \"count\": " + std::to_string(items) + ", \"items\": [";
+    for (int i = 0; i < items; ++i)
+    {
+        if (i > 0)
+            text += ", ";
+        text += "{\"id\": " + std::to_string(i) + ", \"name\": \"item " + std::to_string(i) +
+                "\", \"score\": 12.5, \"tags\": [\"a\", \"b\"], \"active\": true}";
+    }
+    return text + "]}";
 }
 
 void ourReader(benchmark::State& state)
 {
-	const FString text(makeResponse(static_cast<int>(state.range(0))));
-	for (auto _ : state)
-	{
-		FJsonObjectPtr object;
-		benchmark::DoNotOptimize(FJsonSerializer::Deserialize(text, object));
-		benchmark::DoNotOptimize(object);
-	}
-	state.SetBytesProcessed(state.iterations() * text.Len());
+    const FString text(makeResponse(static_cast<int>(state.range(0))));
+    for (auto _ : state)
+    {
+        FJsonObjectPtr object;
+        benchmark::DoNotOptimize(FJsonSerializer::Deserialize(text, object));
+        benchmark::DoNotOptimize(object);
+    }
+    state.SetBytesProcessed(state.iterations() * text.Len());
 }
 
 void simdjsonDom(benchmark::State& state)
 {
-	const std::string text = makeResponse(static_cast<int>(state.range(0)));
-	simdjson::dom::parser parser;
-	for (auto _ : state)
-	{
-		simdjson::dom::element root;
-		benchmark::DoNotOptimize(parser.parse(text).get(root));
-	}
-	state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+    const std::string text = makeResponse(static_cast<int>(state.range(0)));
+    simdjson::dom::parser parser;
+    for (auto _ : state)
+    {
+        simdjson::dom::element root;
+        benchmark::DoNotOptimize(parser.parse(text).get(root));
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 
 void prettyWriter(benchmark::State& state)
 {
-	auto object = std::make_shared<FJsonObject>();
-	for (int i = 0; i < state.range(0); ++i)
-		object->SetStringField(FString("key" + std::to_string(i)), FString("value \"" + std::to_string(i) + "\""));
-	for (auto _ : state)
-	{
-		FString out;
-		FJsonSerializer::Serialize(object, out);
-		benchmark::DoNotOptimize(out);
-	}
+    auto object = std::make_shared<FJsonObject>();
+    for (int i = 0; i < state.range(0); ++i)
+        object->SetStringField(FString("key" + std::to_string(i)), FString("value \"" + std::to_string(i) + "\""));
+    for (auto _ : state)
+    {
+        FString out;
+        FJsonSerializer::Serialize(object, out);
+        benchmark::DoNotOptimize(out);
+    }
 }
 } // namespace
 

@@ -70,7 +70,8 @@ TArray<FString> FBoardView::Render(const ABoardManager* Board, bool bPlayer1Side
             char Piece = ' ';
             if (!Square || Square->SquareType == ESquareType::SQ_Dummy)
                 Piece = '#';
-            else if (Square->SquareType == ESquareType::SQ_GoalPlayer1Side || Square->SquareType == ESquareType::SQ_GoalPlayer2Side)
+            else if (Square->SquareType == ESquareType::SQ_GoalPlayer1Side ||
+                     Square->SquareType == ESquareType::SQ_GoalPlayer2Side)
                 Piece = 'G';
             else
                 Piece = '.';
@@ -86,11 +87,12 @@ TArray<FString> FBoardView::Render(const ABoardManager* Board, bool bPlayer1Side
                     Piece = '*';
             }
             const auto H2 = Square ? V.Highlights.find(Square) : V.Highlights.end();
-            const ESquareHighlightType Highlight = H2 == V.Highlights.end() ? ESquareHighlightType::SH_None : H2->second;
-            const char* Frame = Highlight == ESquareHighlightType::SH_Selected  ? "[]"
-                                : Highlight == ESquareHighlightType::SH_Movable ? "()"
+            const ESquareHighlightType Highlight =
+                H2 == V.Highlights.end() ? ESquareHighlightType::SH_None : H2->second;
+            const char* Frame = Highlight == ESquareHighlightType::SH_Selected     ? "[]"
+                                : Highlight == ESquareHighlightType::SH_Movable    ? "()"
                                 : Highlight == ESquareHighlightType::SH_NotMovable ? "{}"
-                                                                                    : "  ";
+                                                                                   : "  ";
             Line += FString(std::string{Frame[0], Piece, Frame[1]});
         }
         Lines.Add(Line);

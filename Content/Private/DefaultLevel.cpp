@@ -39,7 +39,8 @@ const UE::Content::FContentRegistrar DefaultContent([] {
     FDefaultContent& C = Content();
     C.StateManager =
         TContentClass<AWispenStateManager>("BP_WispenStateManager", "/Game/Blueprints/BP_WispenStateManager")
-            .On("EventExecuteNetworkSequenceAction", [](AWispenStateManager* S, ENetworkSequence Next) { ShowPhase(S, Next); })
+            .On("EventExecuteNetworkSequenceAction",
+                [](AWispenStateManager* S, ENetworkSequence Next) { ShowPhase(S, Next); })
             .On("ExecuteChangeTurnEvent",
                 [](AWispenStateManager* S, bool, bool isActive, bool, bool) {
                     if (AMatchDirector* Director = AMatchDirector::Find(S))
@@ -52,7 +53,8 @@ const UE::Content::FContentRegistrar DefaultContent([] {
 
     C.Cell = TContentClass<ACellActor>("BP_Cell", "/Game/Blueprints/BP_Cell");
     C.Square = TContentClass<ASquareActor>("BP_Square", "/Game/Blueprints/BP_Square")
-                   .On("OnHighlighted", [](ASquareActor* Self, ESquareHighlightType T) { FBoardView::ShowHighlight(Self, T); });
+                   .On("OnHighlighted",
+                       [](ASquareActor* Self, ESquareHighlightType T) { FBoardView::ShowHighlight(Self, T); });
     C.Ghost = TContentClass<AGhostActor>("BP_Ghost", "/Game/Blueprints/BP_Ghost")
                   .On("OnChangeColor", [](AGhostActor* Self, FVector Rgb) { FBoardView::ShowColour(Self, Rgb); })
                   .On("OnSelected", [](AGhostActor* Self, bool) { FBoardView::ShowSelected(Self, true); })
@@ -65,10 +67,11 @@ const UE::Content::FContentRegistrar DefaultContent([] {
                   });
     C.BattleStateWidget =
         TContentClass<ABattleStateWidgetActor>("BP_BattleStateWidget", "/Game/Blueprints/BP_BattleStateWidget")
-            .On("OnSetKillDeathNum", [](ABattleStateWidgetActor*, int32 RedKill, int32 BlueKill, int32 RedDeath, int32 BlueDeath) {
-                UQVNBlueprintFunctionLibrary::Display(FString::Printf("Captured: %d blue, %d red. Lost: %d blue, %d red", BlueKill,
-                                                                      RedKill, BlueDeath, RedDeath));
-            });
+            .On("OnSetKillDeathNum",
+                [](ABattleStateWidgetActor*, int32 RedKill, int32 BlueKill, int32 RedDeath, int32 BlueDeath) {
+                    UQVNBlueprintFunctionLibrary::Display(FString::Printf(
+                        "Captured: %d blue, %d red. Lost: %d blue, %d red", BlueKill, RedKill, BlueDeath, RedDeath));
+                });
     TContentClass<APlayerBattleState>("PlayerBattleStateBP", "/Game/GameMain/Blueprints/PlayerBattleStateBP");
 
     // Arrow keys move, Enter says yes, Escape or Backspace says no; the left stick steers too.
@@ -116,7 +119,8 @@ FLevelDescription WispenContent::MakeDefaultLevel()
     Level.Actors.Add({C.BattleStateWidget, {}, {}, {}});
     Level.Actors.Add({WispenContent::ItemManagerClass(), {}, {}, {}});
     Level.Actors.Add({AWispenPawn::StaticClass(), {}, {}, {}});
-    if (UClass* Ai = UE::Reflection::FindClass(FName("BattleAITypeB")); Ai && !FParse::Param(FCommandLine::Get(), "online"))
+    if (UClass* Ai = UE::Reflection::FindClass(FName("BattleAITypeB"));
+        Ai && !FParse::Param(FCommandLine::Get(), "online"))
         Level.Actors.Add({Ai, {}, {}, {}});
     Level.Actors.Add({AMatchDirector::StaticClass(), {}, {}, [](AActor* A) {
                           auto* Director = static_cast<AMatchDirector*>(A);

@@ -19,7 +19,7 @@ namespace
 {
 UClass* GItemManagerClass = nullptr;
 
-template <typename T>
+template<typename T>
 TContentClass<T>& Notices(TContentClass<T>& C, std::initializer_list<std::pair<const char*, const char*>> EventTexts)
 {
     for (const auto& [Event, Text] : EventTexts)
@@ -33,7 +33,7 @@ TContentClass<T>& Notices(TContentClass<T>& C, std::initializer_list<std::pair<c
     return C;
 }
 
-template <typename T>
+template<typename T>
 TContentClass<T>& Cursor(TContentClass<T>& C)
 {
     return C
@@ -50,21 +50,27 @@ TContentClass<T>& Cursor(TContentClass<T>& C)
 
 const UE::Content::FContentRegistrar ItemContent([] {
     static TContentClass<AItemSteal> Steal("BP_ItemSteal", "/Game/Items/BP_ItemSteal");
-    Notices(Steal, {{"onPlayerUseSteal", "You used Steal"}, {"onEnemyUseSteal", "The opponent used Steal"},
-                    {"onPlayerEndSteal", "Your Steal ended"}, {"onEnemyEndSteal", "The opponent's Steal ended"}});
+    Notices(Steal, {{"onPlayerUseSteal", "You used Steal"},
+                    {"onEnemyUseSteal", "The opponent used Steal"},
+                    {"onPlayerEndSteal", "Your Steal ended"},
+                    {"onEnemyEndSteal", "The opponent's Steal ended"}});
     static TContentClass<AItemVisualize> Visualize("BP_ItemVisualize", "/Game/Items/BP_ItemVisualize");
-    Notices(Visualize, {{"onPlayerUseVisualize", "You used Visualize"}, {"onEnemyUseVisualize", "The opponent used Visualize"},
+    Notices(Visualize, {{"onPlayerUseVisualize", "You used Visualize"},
+                        {"onEnemyUseVisualize", "The opponent used Visualize"},
                         {"onPlayerEndVisualize", "Visualize ended"}});
     static TContentClass<AItemWarp> Warp("BP_ItemWarp", "/Game/Items/BP_ItemWarp");
     Notices(Cursor(Warp), {{"onPlayerUseWarp", "You used Warp"}, {"onEnemyUseWarp", "The opponent used Warp"}});
     static TContentClass<AItemProhibit> Prohibit("BP_ItemProhibit", "/Game/Items/BP_ItemProhibit");
-    Notices(Cursor(Prohibit), {{"onPlayerUseProhibit", "You used Prohibit"}, {"onEnemyUseProhibit", "The opponent used Prohibit"}});
+    Notices(Cursor(Prohibit),
+            {{"onPlayerUseProhibit", "You used Prohibit"}, {"onEnemyUseProhibit", "The opponent used Prohibit"}});
     static TContentClass<AItemDispel> Dispel("BP_ItemDispel", "/Game/Items/BP_ItemDispel");
-    Notices(Cursor(Dispel), {{"onPlayerUseDispel", "You used Dispel"}, {"onEnemyUseDispel", "The opponent used Dispel"}});
+    Notices(Cursor(Dispel),
+            {{"onPlayerUseDispel", "You used Dispel"}, {"onEnemyUseDispel", "The opponent used Dispel"}});
     static TContentClass<AItemTie> Tie("BP_ItemTie", "/Game/Items/BP_ItemTie");
     Notices(Cursor(Tie), {{"onPlayerUseTie", "You used Tie"}, {"onEnemyUseTie", "The opponent used Tie"}});
     static TContentClass<AItemSacrifice> Sacrifice("BP_ItemSacrifice", "/Game/Items/BP_ItemSacrifice");
-    Notices(Cursor(Sacrifice), {{"onPlayerUseSacrifice", "You used Sacrifice"}, {"onEnemyUseSacrifice", "The opponent used Sacrifice"}});
+    Notices(Cursor(Sacrifice),
+            {{"onPlayerUseSacrifice", "You used Sacrifice"}, {"onEnemyUseSacrifice", "The opponent used Sacrifice"}});
     static TContentClass<AItemSpy> Spy("BP_ItemSpy", "/Game/Items/BP_ItemSpy");
     Notices(Cursor(Spy), {{"onPlayerUseSpy", "You used Spy"}, {"onEnemyUseSpy", "The opponent used Spy"}});
 

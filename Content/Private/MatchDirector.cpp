@@ -27,7 +27,7 @@ namespace
 {
 // Content calls the state manager's protected stage functions by name, as Blueprints do.
 void Stage(AWispenStateManager* S, const char* Name) { CallFunctionByName<void()>(S, FName(Name)); }
-template <typename A>
+template<typename A>
 void Stage(AWispenStateManager* S, const char* Name, A Arg)
 {
     CallFunctionByName<void(A)>(S, FName(Name), Arg);
@@ -43,7 +43,10 @@ AMatchDirector* AMatchDirector::Find(const UObject* Context)
 
 double AMatchDirector::Now() const { return GetWorld() ? GetWorld()->GetTimeSeconds() : 0.0; }
 
-AWispenStateManager* AMatchDirector::StateManager() const { return FindActorOfClass<AWispenStateManager>(ASelvarActorUtil::Instance); }
+AWispenStateManager* AMatchDirector::StateManager() const
+{
+    return FindActorOfClass<AWispenStateManager>(ASelvarActorUtil::Instance);
+}
 
 void AMatchDirector::OnPhase(AWispenStateManager* S, ENetworkSequence Phase)
 {
@@ -76,8 +79,8 @@ void AMatchDirector::OnPhase(AWispenStateManager* S, ENetworkSequence Phase)
         if (AWispenGameManager* Game = S->GetGameManager())
             Game->InputActive = true;
         ArrangementEndsAt = Now() + (bAutoplay ? 0.0 : ArrangementSeconds);
-        UQVNBlueprintFunctionLibrary::Display(
-            FString::Printf("Arrange your ghosts: Enter on two of them swaps them (%.0f s)", bAutoplay ? 0.0 : ArrangementSeconds));
+        UQVNBlueprintFunctionLibrary::Display(FString::Printf(
+            "Arrange your ghosts: Enter on two of them swaps them (%.0f s)", bAutoplay ? 0.0 : ArrangementSeconds));
         break;
     case ENetworkSequence::Game:
         Stage(S, "ReadyGhostMove");
@@ -85,8 +88,7 @@ void AMatchDirector::OnPhase(AWispenStateManager* S, ENetworkSequence Phase)
         if (bAutoplay)
             LocalTurnAt = Now() + AiThinkSeconds;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -254,7 +256,8 @@ void AMatchDirector::PlayLocalTurn()
             const int32 Type = To->SquareActor->SquareType;
             const bool bRed = Cell->GhostActor->Color == 1;
             if (Type == ESquareType::SQ_Dummy || Type == OwnGoal || (Type == OtherGoal && bRed) ||
-                To->SquareActor->ItemOnSquare == EItemTypeOnSquare::PROHIBIT || (To->GhostActor && To->GhostActor->OwnerPlayerId == Me))
+                To->SquareActor->ItemOnSquare == EItemTypeOnSquare::PROHIBIT ||
+                (To->GhostActor && To->GhostActor->OwnerPlayerId == Me))
                 continue;
             const int32 Score = (Type == OtherGoal ? 100 : 0) + (To->GhostActor ? 10 : 0) + std::rand() % 5;
             Moves.Add({From->SquareId, To->SquareActor->SquareId, Score});

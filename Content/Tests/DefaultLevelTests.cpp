@@ -19,8 +19,11 @@ protected:
         FBoardView::Reset();
         return WispenContent::MakeDefaultLevel();
     }
-    template <typename T>
-    T* First() { return W.First<T>(); }
+    template<typename T>
+    T* First()
+    {
+        return W.First<T>();
+    }
     bool Shown(const char* Text) const { return W.Shown(Text); }
     // Runs frames until a notice is shown; false when it does not come within the limit.
     bool RunUntil(const char* Text, int32 MaxFrames = 60 * 120)

@@ -13,12 +13,12 @@ TEST(FParseValue, FollowsTheCommandLineRules)
         {"-map=Battle -ip=127.0.0.1", "-ip=", true, "127.0.0.1"},
         {"-map=Battle", "-ip=", false, ""},
         {"-map=Battle", "", false, ""},
-        {"-NAME=\"Big Ghost\" -x=1", "-name=", true, "Big Ghost"},          // quoted value with blanks, any case
-        {"\"-name=Big Ghost\" -x=1", "name=", true, "Big Ghost"},           // quote before the name
-        {"-name=  spaced", "-name=", true, "spaced"},                       // blanks after the name skipped
-        {"-list=a,b", "-list=", true, "a"},                                 // stops at a comma
-        {"(-v=3)", "-v=", true, "3"},                                       // and at a closing parenthesis
-        {"-xport=1 -port=2", "port=", true, "2"},                           // not inside a longer word
+        {"-NAME=\"Big Ghost\" -x=1", "-name=", true, "Big Ghost"}, // quoted value with blanks, any case
+        {"\"-name=Big Ghost\" -x=1", "name=", true, "Big Ghost"},  // quote before the name
+        {"-name=  spaced", "-name=", true, "spaced"},              // blanks after the name skipped
+        {"-list=a,b", "-list=", true, "a"},                        // stops at a comma
+        {"(-v=3)", "-v=", true, "3"},                              // and at a closing parenthesis
+        {"-xport=1 -port=2", "port=", true, "2"},                  // not inside a longer word
         {"xport=1", "port=", false, ""},
         {"-a=1\t-b=2", "-a=", true, "1"},
         {"-empty= -b=2", "-empty=", true, "-b=2"},

@@ -90,15 +90,22 @@ void AInputTestIdlePawn::Register(TClassBuilder<AInputTestIdlePawn>&) {}
 class InputTest : public ::testing::Test
 {
 protected:
-    InputTest() : W(FLevelDescription{"InputLevel", {{AInputTestIdlePawn::StaticClass(), {}, {}, {}},
-                                                     {AInputTestPawn::StaticClass(), {}, {}, {}}}})
+    InputTest()
+        : W(FLevelDescription{
+              "InputLevel",
+              {{AInputTestIdlePawn::StaticClass(), {}, {}, {}}, {AInputTestPawn::StaticClass(), {}, {}, {}}}})
     {
         UInputSettings* S = UInputSettings::GetInputSettings();
-        S->ActionMappings = {{"KeyUp", EKeys::Up},      {"KeyYes", EKeys::Enter}, {"KeyNo", EKeys::Escape},
-                             {"KeyNo", EKeys::BackSpace}, {"KeyLeft", EKeys::Left}};
-        S->AxisMappings = {{"KeyX", EKeys::Gamepad_LeftX, 1.f}, {"KeyY", EKeys::Gamepad_LeftY, 1.f}, {"KeyX", EKeys::Left, -1.f}};
+        S->ActionMappings = {{"KeyUp", EKeys::Up},
+                             {"KeyYes", EKeys::Enter},
+                             {"KeyNo", EKeys::Escape},
+                             {"KeyNo", EKeys::BackSpace},
+                             {"KeyLeft", EKeys::Left}};
+        S->AxisMappings = {
+            {"KeyX", EKeys::Gamepad_LeftX, 1.f}, {"KeyY", EKeys::Gamepad_LeftY, 1.f}, {"KeyX", EKeys::Left, -1.f}};
         GInputLog.Empty();
-        Pawn = static_cast<AInputTestPawn*>(UGameplayStatics::GetActorOfClass(W.World(), AInputTestPawn::StaticClass()));
+        Pawn =
+            static_cast<AInputTestPawn*>(UGameplayStatics::GetActorOfClass(W.World(), AInputTestPawn::StaticClass()));
     }
     ~InputTest() override
     {
@@ -167,12 +174,10 @@ TEST_F(InputTest, KeysReachTheirMappedActionsOncePerPress)
         TArray<FString> Expected;
     };
     const FCase Cases[] = {
-        {EKeys::Enter, {"Pawn:Yes"}},
-        {EKeys::Escape, {"Pawn:No"}},
-        {EKeys::BackSpace, {"Pawn:No"}}, // two keys, one action
-        {EKeys::Up, {"Pawn:Up"}},
-        {EKeys::Left, {}},     // mapped, but the pawn binds no "KeyLeft"
-        {EKeys::SpaceBar, {}}, // not mapped
+        {EKeys::Enter, {"Pawn:Yes"}},    {EKeys::Escape, {"Pawn:No"}},
+        {EKeys::BackSpace, {"Pawn:No"}},                    // two keys, one action
+        {EKeys::Up, {"Pawn:Up"}},        {EKeys::Left, {}}, // mapped, but the pawn binds no "KeyLeft"
+        {EKeys::SpaceBar, {}},                              // not mapped
     };
     for (const FCase& C : Cases)
     {
@@ -244,7 +249,8 @@ TEST_F(InputTest, AnEnabledActorTakesInputAheadOfThePawnUntilDisabled)
     Tap(EKeys::Enter);
     Tap(EKeys::Escape);
     W.Frames(1);
-    EXPECT_EQ(TakeLog(), (TArray<FString>{Aimer->GetName() + ":Yes", "Aimer:X=1.00", "Pawn:No", "Pawn:X=0.00", "Pawn:Y=0.00"}));
+    EXPECT_EQ(TakeLog(),
+              (TArray<FString>{Aimer->GetName() + ":Yes", "Aimer:X=1.00", "Pawn:No", "Pawn:X=0.00", "Pawn:Y=0.00"}));
 
     // The last enabled is on top.
     auto* Second = W.Spawn<AInputTestAimer>();
@@ -290,7 +296,8 @@ TEST_F(InputTest, ANonConsumingBindingLetsTheInputThrough)
     W.Player()->InputAxis(EKeys::Gamepad_LeftX, -1.f);
     Tap(EKeys::Enter);
     W.Frames(1);
-    EXPECT_EQ(TakeLog(), (TArray<FString>{Aimer->GetName() + ":Yes", "Aimer:X=-1.00", "Pawn:Yes", "Pawn:X=-1.00", "Pawn:Y=0.00"}));
+    EXPECT_EQ(TakeLog(),
+              (TArray<FString>{Aimer->GetName() + ":Yes", "Aimer:X=-1.00", "Pawn:Yes", "Pawn:X=-1.00", "Pawn:Y=0.00"}));
 }
 
 TEST_F(InputTest, DestroyedActorsLeaveTheInputStack)
@@ -345,7 +352,10 @@ public:
     virtual int32 Weigh_Implementation(int32 Grams) { return -Grams; }
 
     static void Execute_OnInputUp(UObject* O) { INTERFACE_EXECUTE_BODY(IInputTestInterface, OnInputUp, O); }
-    static int32 Execute_Weigh(UObject* O, int32 Grams) { INTERFACE_EXECUTE_BODY(IInputTestInterface, Weigh, O, Grams); }
+    static int32 Execute_Weigh(UObject* O, int32 Grams)
+    {
+        INTERFACE_EXECUTE_BODY(IInputTestInterface, Weigh, O, Grams);
+    }
 };
 IMPLEMENT_CLASS(UInputTestInterface);
 void UInputTestInterface::Register(TClassBuilder<UInputTestInterface>& B)
@@ -373,8 +383,10 @@ static UClass* GContentOnActor = nullptr;  // implements OnInputUp in content on
 static UClass* GContentWithout = nullptr;  // implements the interface, supplies nothing
 static const UE::Content::FContentRegistrar InputTestContent([] {
     GSettingsAtDefinition = UInputSettings::GetInputSettings();
-    GContentOnNative = TContentClass<AInputTestImplementer>("BP_InputTestImplementer")
-                           .On("OnInputUp", [](AInputTestImplementer*) { GInputLog.Add("Content:Up"); });
+    GContentOnNative =
+        TContentClass<AInputTestImplementer>("BP_InputTestImplementer").On("OnInputUp", [](AInputTestImplementer*) {
+            GInputLog.Add("Content:Up");
+        });
     GContentOnActor = TContentClass<AActor>("BP_InputTestListener")
                           .Implements(UInputTestInterface::StaticClass())
                           .On("OnInputUp", [](AActor*) { GInputLog.Add("Listener:Up"); })

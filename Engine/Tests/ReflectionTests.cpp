@@ -7,7 +7,12 @@
 
 // A small reflected family: an actor with a property, functions, an event with no native
 // body, a native event with a default, and a delegate.
-enum class ETestPhase : uint8 { Initial, Loading, Game };
+enum class ETestPhase : uint8
+{
+    Initial,
+    Loading,
+    Game
+};
 IMPLEMENT_ENUM(ETestPhase, {"Initial", 0}, {"Loading", 1}, {"Game", 2});
 
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FTestIntDelegate, int32, value);
@@ -43,7 +48,10 @@ class AAbstractTestActor : public AActor
 };
 
 IMPLEMENT_CLASS(UTestPingInterface);
-void UTestPingInterface::Register(TClassBuilder<UTestPingInterface>& B) { B.ClassFlags(CLASS_Interface | CLASS_Abstract); }
+void UTestPingInterface::Register(TClassBuilder<UTestPingInterface>& B)
+{
+    B.ClassFlags(CLASS_Interface | CLASS_Abstract);
+}
 
 IMPLEMENT_CLASS(ATestActor);
 void ATestActor::Register(TClassBuilder<ATestActor>& B)

@@ -8,7 +8,11 @@ class ALifeActor : public AActor
 public:
     ALifeActor() { PrimaryActorTick.bCanEverTick = true; }
     static inline TArray<FString> Log;
-    void BeginPlay() override { AActor::BeginPlay(); Log.Add(GetName() + ":begin"); }
+    void BeginPlay() override
+    {
+        AActor::BeginPlay();
+        Log.Add(GetName() + ":begin");
+    }
     void Tick(float) override { ++Ticks; }
     void EndPlay(const EEndPlayReason::Type R) override
     {

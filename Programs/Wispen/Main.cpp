@@ -65,11 +65,14 @@ public:
         if (!bBoardChanged && !bDirty)
             return;
         bDirty = false;
-        auto* Game = static_cast<AWispenGameManager*>(UGameplayStatics::GetActorOfClass(World, AWispenGameManager::StaticClass()));
-        auto* Board = static_cast<ABoardManager*>(UGameplayStatics::GetActorOfClass(World, ABoardManager::StaticClass()));
+        auto* Game = static_cast<AWispenGameManager*>(
+            UGameplayStatics::GetActorOfClass(World, AWispenGameManager::StaticClass()));
+        auto* Board =
+            static_cast<ABoardManager*>(UGameplayStatics::GetActorOfClass(World, ABoardManager::StaticClass()));
         const APlayerBattleState* Me = Game ? Game->getBattleState(true) : nullptr;
         const TArray<FString> Lines =
-            Game ? FBoardView::Render(Board, Game->IsPlayer1Side, Me ? Me->PlayerId : Game->LocalPlayerId) : TArray<FString>();
+            Game ? FBoardView::Render(Board, Game->IsPlayer1Side, Me ? Me->PlayerId : Game->LocalPlayerId)
+                 : TArray<FString>();
         if (bInPlace)
         {
             std::printf("\x1b[H\x1b[2J");

@@ -11,8 +11,7 @@ class FTestWorld
 public:
     static constexpr int64 DefaultStartTicks = 639'000'000'000'000'000LL; // 2025-01-01 or so
 
-    explicit FTestWorld(const FLevelDescription& Level = {}, int64 StartTicks = DefaultStartTicks)
-        : Clock(StartTicks)
+    explicit FTestWorld(const FLevelDescription& Level = {}, int64 StartTicks = DefaultStartTicks) : Clock(StartTicks)
     {
         FClock::Set(&Clock);
         FEngineLoop::PreInit(FString());
@@ -31,8 +30,11 @@ public:
     APlayerController* Player() const { return World()->GetFirstPlayerController(); }
     FManualClock& GetClock() { return Clock; }
 
-    template <typename T>
-    T* Spawn(UClass* Class = T::StaticClass()) { return World()->SpawnActor<T>(Class); }
+    template<typename T>
+    T* Spawn(UClass* Class = T::StaticClass())
+    {
+        return World()->SpawnActor<T>(Class);
+    }
 
     // Ticks N frames of DeltaSeconds, advancing the clock by DeltaSeconds before each.
     void Frames(int32 N = 1, float DeltaSeconds = 1.f / 60.f)
@@ -44,7 +46,7 @@ public:
     void FrameAtSameTime() { Loop.Tick(0.f); }
 
     // The first actor of class T (subclasses included), or null.
-    template <typename T>
+    template<typename T>
     T* First() const
     {
         return static_cast<T*>(UGameplayStatics::GetActorOfClass(World(), T::StaticClass()));

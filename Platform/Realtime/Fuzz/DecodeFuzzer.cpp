@@ -7,11 +7,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size)
 {
-	RealtimeWire::FMessage Message;
-	if (RealtimeWire::Decode(Data, Size, Message) != RealtimeWire::EDecodeError::None)
-		return 0;
-	std::vector<uint8_t> Again;
-	if (!RealtimeWire::Encode(Message, Again) || Again.size() != Size || std::memcmp(Again.data(), Data, Size) != 0)
-		std::abort();
-	return 0;
+    RealtimeWire::FMessage Message;
+    if (RealtimeWire::Decode(Data, Size, Message) != RealtimeWire::EDecodeError::None)
+        return 0;
+    std::vector<uint8_t> Again;
+    if (!RealtimeWire::Encode(Message, Again) || Again.size() != Size || std::memcmp(Again.data(), Data, Size) != 0)
+        std::abort();
+    return 0;
 }

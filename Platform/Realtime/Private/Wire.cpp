@@ -8,7 +8,7 @@ namespace RealtimeWire
 // Lets the decoder append entries whose keys it has already checked for duplicates.
 struct FTableAccess
 {
-	static std::vector<Hashtable::Entry>& Entries(Hashtable& T) { return T.Entries; }
+    static std::vector<Hashtable::Entry>& Entries(Hashtable& T) { return T.Entries; }
 };
 
 using ExitGames::Common::EValueType;
@@ -21,385 +21,385 @@ namespace
 class FWriter
 {
 public:
-	explicit FWriter(std::vector<uint8_t>& Out) : Out(Out) {}
+    explicit FWriter(std::vector<uint8_t>& Out) : Out(Out) {}
 
-	void U8(uint8_t V) { Out.push_back(V); }
-	void U16(uint16_t V) { Le(V, 2); }
-	void U32(uint32_t V) { Le(V, 4); }
-	void U64(uint64_t V) { Le(V, 8); }
-	void Text(const JString& T)
-	{
-		U32(static_cast<uint32_t>(T.length()));
-		Out.insert(Out.end(), T.utf8().begin(), T.utf8().end());
-	}
+    void U8(uint8_t V) { Out.push_back(V); }
+    void U16(uint16_t V) { Le(V, 2); }
+    void U32(uint32_t V) { Le(V, 4); }
+    void U64(uint64_t V) { Le(V, 8); }
+    void Text(const JString& T)
+    {
+        U32(static_cast<uint32_t>(T.length()));
+        Out.insert(Out.end(), T.utf8().begin(), T.utf8().end());
+    }
 
-	void KeyOf(const Key& K)
-	{
-		U8(static_cast<uint8_t>(K.getType()));
-		if (const uint8_t* B = K.getIf<uint8_t>())
-			U8(*B);
-		else if (const int32_t* I = K.getIf<int32_t>())
-			U32(static_cast<uint32_t>(*I));
-		else
-			Text(*K.getIf<JString>());
-	}
+    void KeyOf(const Key& K)
+    {
+        U8(static_cast<uint8_t>(K.getType()));
+        if (const uint8_t* B = K.getIf<uint8_t>())
+            U8(*B);
+        else if (const int32_t* I = K.getIf<int32_t>())
+            U32(static_cast<uint32_t>(*I));
+        else
+            Text(*K.getIf<JString>());
+    }
 
-	bool Ok = true;
+    bool Ok = true;
 
-	void Table(const Hashtable& T)
-	{
-		if (T.getSize() > UINT16_MAX || Depth > MaxNestingDepth)
-			Ok = false;
-		++Depth;
-		U16(static_cast<uint16_t>(T.getSize()));
-		for (const Hashtable::Entry& E : T)
-		{
-			KeyOf(E.key);
-			Value(E.value);
-		}
-		--Depth;
-	}
+    void Table(const Hashtable& T)
+    {
+        if (T.getSize() > UINT16_MAX || Depth > MaxNestingDepth)
+            Ok = false;
+        ++Depth;
+        U16(static_cast<uint16_t>(T.getSize()));
+        for (const Hashtable::Entry& E : T)
+        {
+            KeyOf(E.key);
+            Value(E.value);
+        }
+        --Depth;
+    }
 
-	void Value(const Object& V)
-	{
-		U8(static_cast<uint8_t>(V.getType()));
-		switch (V.getType())
-		{
-		case EValueType::Null: break;
-		case EValueType::Byte: U8(*V.getIf<uint8_t>()); break;
-		case EValueType::Bool: U8(*V.getIf<bool>() ? 1 : 0); break;
-		case EValueType::Int32: U32(static_cast<uint32_t>(*V.getIf<int32_t>())); break;
-		case EValueType::Int64: U64(static_cast<uint64_t>(*V.getIf<int64_t>())); break;
-		case EValueType::Float:
-		{
-			uint32_t Bits;
-			std::memcpy(&Bits, V.getIf<float>(), 4);
-			U32(Bits);
-			break;
-		}
-		case EValueType::Text: Text(*V.getIf<JString>()); break;
-		case EValueType::Int32Array:
-		{
-			const Int32Array& A = *V.getIf<Int32Array>();
-			U32(static_cast<uint32_t>(A.size()));
-			for (int32_t I : A)
-				U32(static_cast<uint32_t>(I));
-			break;
-		}
-		case EValueType::TextArray:
-		{
-			const TextArray& A = *V.getIf<TextArray>();
-			U32(static_cast<uint32_t>(A.size()));
-			for (const JString& T : A)
-				Text(T);
-			break;
-		}
-		case EValueType::Table: Table(*V.getIf<Hashtable>()); break;
-		}
-	}
+    void Value(const Object& V)
+    {
+        U8(static_cast<uint8_t>(V.getType()));
+        switch (V.getType())
+        {
+        case EValueType::Null: break;
+        case EValueType::Byte: U8(*V.getIf<uint8_t>()); break;
+        case EValueType::Bool: U8(*V.getIf<bool>() ? 1 : 0); break;
+        case EValueType::Int32: U32(static_cast<uint32_t>(*V.getIf<int32_t>())); break;
+        case EValueType::Int64: U64(static_cast<uint64_t>(*V.getIf<int64_t>())); break;
+        case EValueType::Float:
+        {
+            uint32_t Bits;
+            std::memcpy(&Bits, V.getIf<float>(), 4);
+            U32(Bits);
+            break;
+        }
+        case EValueType::Text: Text(*V.getIf<JString>()); break;
+        case EValueType::Int32Array:
+        {
+            const Int32Array& A = *V.getIf<Int32Array>();
+            U32(static_cast<uint32_t>(A.size()));
+            for (int32_t I : A)
+                U32(static_cast<uint32_t>(I));
+            break;
+        }
+        case EValueType::TextArray:
+        {
+            const TextArray& A = *V.getIf<TextArray>();
+            U32(static_cast<uint32_t>(A.size()));
+            for (const JString& T : A)
+                Text(T);
+            break;
+        }
+        case EValueType::Table: Table(*V.getIf<Hashtable>()); break;
+        }
+    }
 
 private:
-	int Depth = 0;
-	void Le(uint64_t V, int Bytes)
-	{
-		for (int I = 0; I < Bytes; ++I)
-			Out.push_back(static_cast<uint8_t>(V >> (8 * I)));
-	}
-	std::vector<uint8_t>& Out;
+    int Depth = 0;
+    void Le(uint64_t V, int Bytes)
+    {
+        for (int I = 0; I < Bytes; ++I)
+            Out.push_back(static_cast<uint8_t>(V >> (8 * I)));
+    }
+    std::vector<uint8_t>& Out;
 };
 
 class FReader
 {
 public:
-	FReader(const uint8_t* Data, std::size_t Size) : Pos(Data), End(Data + Size) {}
+    FReader(const uint8_t* Data, std::size_t Size) : Pos(Data), End(Data + Size) {}
 
-	EDecodeError Error = EDecodeError::None;
-	bool Failed() const { return Error != EDecodeError::None; }
-	bool AtEnd() const { return Pos == End; }
-	std::size_t Remaining() const { return static_cast<std::size_t>(End - Pos); }
+    EDecodeError Error = EDecodeError::None;
+    bool Failed() const { return Error != EDecodeError::None; }
+    bool AtEnd() const { return Pos == End; }
+    std::size_t Remaining() const { return static_cast<std::size_t>(End - Pos); }
 
-	uint8_t U8() { return static_cast<uint8_t>(Le(1)); }
-	uint16_t U16() { return static_cast<uint16_t>(Le(2)); }
-	uint32_t U32() { return static_cast<uint32_t>(Le(4)); }
-	uint64_t U64() { return Le(8); }
+    uint8_t U8() { return static_cast<uint8_t>(Le(1)); }
+    uint16_t U16() { return static_cast<uint16_t>(Le(2)); }
+    uint32_t U32() { return static_cast<uint32_t>(Le(4)); }
+    uint64_t U64() { return Le(8); }
 
-	JString Text()
-	{
-		const uint32_t Length = U32();
-		if (Failed())
-			return {};
-		if (Length > Remaining())
-			return Fail(EDecodeError::BadLength), JString();
-		const char* Bytes = reinterpret_cast<const char*>(Pos);
-		if (!IsValidUtf8(Bytes, Length))
-			return Fail(EDecodeError::BadText), JString();
-		Pos += Length;
-		return JString(std::string_view(Bytes, Length));
-	}
+    JString Text()
+    {
+        const uint32_t Length = U32();
+        if (Failed())
+            return {};
+        if (Length > Remaining())
+            return Fail(EDecodeError::BadLength), JString();
+        const char* Bytes = reinterpret_cast<const char*>(Pos);
+        if (!IsValidUtf8(Bytes, Length))
+            return Fail(EDecodeError::BadText), JString();
+        Pos += Length;
+        return JString(std::string_view(Bytes, Length));
+    }
 
-	// Element count of an array whose elements take at least MinElementBytes each.
-	uint32_t Count(std::size_t MinElementBytes)
-	{
-		const uint32_t N = U32();
-		if (!Failed() && N > Remaining() / MinElementBytes)
-			Fail(EDecodeError::BadLength);
-		return Failed() ? 0 : N;
-	}
+    // Element count of an array whose elements take at least MinElementBytes each.
+    uint32_t Count(std::size_t MinElementBytes)
+    {
+        const uint32_t N = U32();
+        if (!Failed() && N > Remaining() / MinElementBytes)
+            Fail(EDecodeError::BadLength);
+        return Failed() ? 0 : N;
+    }
 
-	bool KeyOf(Key& Out)
-	{
-		switch (static_cast<EValueType>(U8()))
-		{
-		case EValueType::Byte: Out = Key(U8()); break;
-		case EValueType::Int32: Out = Key(static_cast<int32_t>(U32())); break;
-		case EValueType::Text: Out = Key(Text()); break;
-		default: Fail(EDecodeError::BadKeyType); break;
-		}
-		return !Failed();
-	}
+    bool KeyOf(Key& Out)
+    {
+        switch (static_cast<EValueType>(U8()))
+        {
+        case EValueType::Byte: Out = Key(U8()); break;
+        case EValueType::Int32: Out = Key(static_cast<int32_t>(U32())); break;
+        case EValueType::Text: Out = Key(Text()); break;
+        default: Fail(EDecodeError::BadKeyType); break;
+        }
+        return !Failed();
+    }
 
-	bool Table(Hashtable& Out, int Depth)
-	{
-		if (Depth > MaxNestingDepth)
-			return Fail(EDecodeError::TooDeep);
-		const uint16_t N = U16();
-		// Each entry takes at least two tags and one byte key.
-		if (Failed() || N > Remaining() / 3)
-			return Fail(EDecodeError::BadLength);
-		std::vector<Hashtable::Entry>& Entries = FTableAccess::Entries(Out);
-		Entries.reserve(N);
-		for (uint16_t I = 0; I < N; ++I)
-		{
-			Key K(uint8_t(0));
-			Object V;
-			if (!KeyOf(K) || !Value(V, Depth))
-				return false;
-			Entries.push_back(Hashtable::Entry{std::move(K), std::move(V)});
-		}
-		return HasDuplicateKey(Entries) ? Fail(EDecodeError::DuplicateKey) : true;
-	}
+    bool Table(Hashtable& Out, int Depth)
+    {
+        if (Depth > MaxNestingDepth)
+            return Fail(EDecodeError::TooDeep);
+        const uint16_t N = U16();
+        // Each entry takes at least two tags and one byte key.
+        if (Failed() || N > Remaining() / 3)
+            return Fail(EDecodeError::BadLength);
+        std::vector<Hashtable::Entry>& Entries = FTableAccess::Entries(Out);
+        Entries.reserve(N);
+        for (uint16_t I = 0; I < N; ++I)
+        {
+            Key K(uint8_t(0));
+            Object V;
+            if (!KeyOf(K) || !Value(V, Depth))
+                return false;
+            Entries.push_back(Hashtable::Entry{std::move(K), std::move(V)});
+        }
+        return HasDuplicateKey(Entries) ? Fail(EDecodeError::DuplicateKey) : true;
+    }
 
-	static bool HasDuplicateKey(const std::vector<Hashtable::Entry>& Entries)
-	{
-		constexpr std::size_t LinearLimit = 16;
-		if (Entries.size() <= LinearLimit)
-		{
-			for (std::size_t I = 1; I < Entries.size(); ++I)
-				for (std::size_t J = 0; J < I; ++J)
-					if (Entries[I].key == Entries[J].key)
-						return true;
-			return false;
-		}
-		std::vector<const Key*> Keys;
-		Keys.reserve(Entries.size());
-		for (const Hashtable::Entry& E : Entries)
-			Keys.push_back(&E.key);
-		std::sort(Keys.begin(), Keys.end(), [](const Key* A, const Key* B) { return *A < *B; });
-		return std::adjacent_find(Keys.begin(), Keys.end(), [](const Key* A, const Key* B) { return *A == *B; }) !=
-			   Keys.end();
-	}
+    static bool HasDuplicateKey(const std::vector<Hashtable::Entry>& Entries)
+    {
+        constexpr std::size_t LinearLimit = 16;
+        if (Entries.size() <= LinearLimit)
+        {
+            for (std::size_t I = 1; I < Entries.size(); ++I)
+                for (std::size_t J = 0; J < I; ++J)
+                    if (Entries[I].key == Entries[J].key)
+                        return true;
+            return false;
+        }
+        std::vector<const Key*> Keys;
+        Keys.reserve(Entries.size());
+        for (const Hashtable::Entry& E : Entries)
+            Keys.push_back(&E.key);
+        std::sort(Keys.begin(), Keys.end(), [](const Key* A, const Key* B) { return *A < *B; });
+        return std::adjacent_find(Keys.begin(), Keys.end(), [](const Key* A, const Key* B) { return *A == *B; }) !=
+               Keys.end();
+    }
 
-	bool Value(Object& Out, int Depth)
-	{
-		const uint8_t Tag = U8();
-		if (Failed())
-			return false;
-		switch (static_cast<EValueType>(Tag))
-		{
-		case EValueType::Null: Out = Object(); break;
-		case EValueType::Byte: Out = Object(U8()); break;
-		case EValueType::Bool:
-		{
-			const uint8_t B = U8();
-			if (B > 1)
-				return Fail(EDecodeError::UnknownTypeTag);
-			Out = Object(B == 1);
-			break;
-		}
-		case EValueType::Int32: Out = Object(static_cast<int32_t>(U32())); break;
-		case EValueType::Int64: Out = Object(static_cast<int64_t>(U64())); break;
-		case EValueType::Float:
-		{
-			const uint32_t Bits = U32();
-			float F;
-			std::memcpy(&F, &Bits, 4);
-			Out = Object(F);
-			break;
-		}
-		case EValueType::Text: Out = Object(Text()); break;
-		case EValueType::Int32Array:
-		{
-			const uint32_t N = Count(4);
-			Int32Array A(N);
-			for (uint32_t I = 0; I < N; ++I)
-				A[I] = static_cast<int32_t>(U32());
-			Out = Object(std::move(A));
-			break;
-		}
-		case EValueType::TextArray:
-		{
-			const uint32_t N = Count(4);
-			TextArray A;
-			A.reserve(N);
-			for (uint32_t I = 0; I < N && !Failed(); ++I)
-				A.push_back(Text());
-			Out = Object(std::move(A));
-			break;
-		}
-		case EValueType::Table:
-		{
-			Hashtable T;
-			if (!Table(T, Depth + 1))
-				return false;
-			Out = Object(std::move(T));
-			break;
-		}
-		default: return Fail(EDecodeError::UnknownTypeTag);
-		}
-		return !Failed();
-	}
+    bool Value(Object& Out, int Depth)
+    {
+        const uint8_t Tag = U8();
+        if (Failed())
+            return false;
+        switch (static_cast<EValueType>(Tag))
+        {
+        case EValueType::Null: Out = Object(); break;
+        case EValueType::Byte: Out = Object(U8()); break;
+        case EValueType::Bool:
+        {
+            const uint8_t B = U8();
+            if (B > 1)
+                return Fail(EDecodeError::UnknownTypeTag);
+            Out = Object(B == 1);
+            break;
+        }
+        case EValueType::Int32: Out = Object(static_cast<int32_t>(U32())); break;
+        case EValueType::Int64: Out = Object(static_cast<int64_t>(U64())); break;
+        case EValueType::Float:
+        {
+            const uint32_t Bits = U32();
+            float F;
+            std::memcpy(&F, &Bits, 4);
+            Out = Object(F);
+            break;
+        }
+        case EValueType::Text: Out = Object(Text()); break;
+        case EValueType::Int32Array:
+        {
+            const uint32_t N = Count(4);
+            Int32Array A(N);
+            for (uint32_t I = 0; I < N; ++I)
+                A[I] = static_cast<int32_t>(U32());
+            Out = Object(std::move(A));
+            break;
+        }
+        case EValueType::TextArray:
+        {
+            const uint32_t N = Count(4);
+            TextArray A;
+            A.reserve(N);
+            for (uint32_t I = 0; I < N && !Failed(); ++I)
+                A.push_back(Text());
+            Out = Object(std::move(A));
+            break;
+        }
+        case EValueType::Table:
+        {
+            Hashtable T;
+            if (!Table(T, Depth + 1))
+                return false;
+            Out = Object(std::move(T));
+            break;
+        }
+        default: return Fail(EDecodeError::UnknownTypeTag);
+        }
+        return !Failed();
+    }
 
-	bool Fail(EDecodeError E)
-	{
-		if (!Failed())
-			Error = E;
-		Pos = End;
-		return false;
-	}
+    bool Fail(EDecodeError E)
+    {
+        if (!Failed())
+            Error = E;
+        Pos = End;
+        return false;
+    }
 
 private:
-	uint64_t Le(int Bytes)
-	{
-		if (Remaining() < static_cast<std::size_t>(Bytes))
-			return Fail(EDecodeError::Truncated), 0;
-		uint64_t V = 0;
-		for (int I = 0; I < Bytes; ++I)
-			V |= static_cast<uint64_t>(Pos[I]) << (8 * I);
-		Pos += Bytes;
-		return V;
-	}
+    uint64_t Le(int Bytes)
+    {
+        if (Remaining() < static_cast<std::size_t>(Bytes))
+            return Fail(EDecodeError::Truncated), 0;
+        uint64_t V = 0;
+        for (int I = 0; I < Bytes; ++I)
+            V |= static_cast<uint64_t>(Pos[I]) << (8 * I);
+        Pos += Bytes;
+        return V;
+    }
 
-	const uint8_t* Pos;
-	const uint8_t* End;
+    const uint8_t* Pos;
+    const uint8_t* End;
 };
 } // namespace
 
 bool Encode(const FMessage& Message, std::vector<uint8_t>& Out)
 {
-	Out.clear();
-	FWriter W(Out);
-	W.U8(static_cast<uint8_t>(Message.Kind));
-	W.U8(Message.Code);
-	switch (Message.Kind)
-	{
-	case EKind::Response:
-		W.U32(static_cast<uint32_t>(Message.ReturnCode));
-		W.Text(Message.DebugMessage);
-		W.Table(Message.Params);
-		break;
-	case EKind::GameEvent:
-		W.U32(static_cast<uint32_t>(Message.Sender));
-		W.Value(Message.Data);
-		break;
-	case EKind::Request:
-	case EKind::Event: W.Table(Message.Params); break;
-	}
-	return W.Ok;
+    Out.clear();
+    FWriter W(Out);
+    W.U8(static_cast<uint8_t>(Message.Kind));
+    W.U8(Message.Code);
+    switch (Message.Kind)
+    {
+    case EKind::Response:
+        W.U32(static_cast<uint32_t>(Message.ReturnCode));
+        W.Text(Message.DebugMessage);
+        W.Table(Message.Params);
+        break;
+    case EKind::GameEvent:
+        W.U32(static_cast<uint32_t>(Message.Sender));
+        W.Value(Message.Data);
+        break;
+    case EKind::Request:
+    case EKind::Event: W.Table(Message.Params); break;
+    }
+    return W.Ok;
 }
 
 EDecodeError Decode(const uint8_t* Data, std::size_t Size, FMessage& Out)
 {
-	Out = FMessage();
-	FReader R(Data, Size);
-	const uint8_t Kind = R.U8();
-	Out.Code = R.U8();
-	if (R.Failed())
-		return R.Error;
-	switch (static_cast<EKind>(Kind))
-	{
-	case EKind::Response:
-		Out.ReturnCode = static_cast<int32_t>(R.U32());
-		Out.DebugMessage = R.Text();
-		R.Table(Out.Params, 0);
-		break;
-	case EKind::GameEvent:
-		Out.Sender = static_cast<int32_t>(R.U32());
-		R.Value(Out.Data, 0);
-		break;
-	case EKind::Request:
-	case EKind::Event: R.Table(Out.Params, 0); break;
-	default: return EDecodeError::UnknownKind;
-	}
-	if (!R.Failed() && !R.AtEnd())
-		R.Fail(EDecodeError::TrailingBytes);
-	Out.Kind = static_cast<EKind>(Kind);
-	return R.Error;
+    Out = FMessage();
+    FReader R(Data, Size);
+    const uint8_t Kind = R.U8();
+    Out.Code = R.U8();
+    if (R.Failed())
+        return R.Error;
+    switch (static_cast<EKind>(Kind))
+    {
+    case EKind::Response:
+        Out.ReturnCode = static_cast<int32_t>(R.U32());
+        Out.DebugMessage = R.Text();
+        R.Table(Out.Params, 0);
+        break;
+    case EKind::GameEvent:
+        Out.Sender = static_cast<int32_t>(R.U32());
+        R.Value(Out.Data, 0);
+        break;
+    case EKind::Request:
+    case EKind::Event: R.Table(Out.Params, 0); break;
+    default: return EDecodeError::UnknownKind;
+    }
+    if (!R.Failed() && !R.AtEnd())
+        R.Fail(EDecodeError::TrailingBytes);
+    Out.Kind = static_cast<EKind>(Kind);
+    return R.Error;
 }
 
 const char* Describe(EDecodeError Error)
 {
-	switch (Error)
-	{
-	case EDecodeError::None: return "ok";
-	case EDecodeError::Truncated: return "truncated";
-	case EDecodeError::UnknownKind: return "unknown message kind";
-	case EDecodeError::UnknownTypeTag: return "unknown type tag";
-	case EDecodeError::BadKeyType: return "key of a type that is not a key type";
-	case EDecodeError::BadLength: return "length beyond the packet";
-	case EDecodeError::BadText: return "text that is not UTF-8";
-	case EDecodeError::TooDeep: return "tables nested too deep";
-	case EDecodeError::DuplicateKey: return "duplicate key";
-	case EDecodeError::TrailingBytes: return "bytes after the message";
-	}
-	return "unknown";
+    switch (Error)
+    {
+    case EDecodeError::None: return "ok";
+    case EDecodeError::Truncated: return "truncated";
+    case EDecodeError::UnknownKind: return "unknown message kind";
+    case EDecodeError::UnknownTypeTag: return "unknown type tag";
+    case EDecodeError::BadKeyType: return "key of a type that is not a key type";
+    case EDecodeError::BadLength: return "length beyond the packet";
+    case EDecodeError::BadText: return "text that is not UTF-8";
+    case EDecodeError::TooDeep: return "tables nested too deep";
+    case EDecodeError::DuplicateKey: return "duplicate key";
+    case EDecodeError::TrailingBytes: return "bytes after the message";
+    }
+    return "unknown";
 }
 
 void ApplyPropertyChanges(Hashtable& Properties, const Hashtable& Changes)
 {
-	for (const Hashtable::Entry& E : Changes)
-	{
-		if (E.value.isNull())
-			Properties.remove(E.key);
-		else
-			Properties.put(E.key, E.value);
-	}
+    for (const Hashtable::Entry& E : Changes)
+    {
+        if (E.value.isNull())
+            Properties.remove(E.key);
+        else
+            Properties.put(E.key, E.value);
+    }
 }
 
 bool IsValidUtf8(const char* Data, std::size_t Size)
 {
-	const auto* S = reinterpret_cast<const uint8_t*>(Data);
-	std::size_t I = 0;
-	while (I < Size)
-	{
-		const uint8_t C = S[I];
-		if (C < 0x80)
-		{
-			++I;
-			continue;
-		}
-		std::size_t Len;
-		uint32_t Cp;
-		if ((C & 0xE0) == 0xC0)
-			Len = 2, Cp = C & 0x1F;
-		else if ((C & 0xF0) == 0xE0)
-			Len = 3, Cp = C & 0x0F;
-		else if ((C & 0xF8) == 0xF0)
-			Len = 4, Cp = C & 0x07;
-		else
-			return false;
-		if (Size - I < Len)
-			return false;
-		for (std::size_t J = 1; J < Len; ++J)
-		{
-			if ((S[I + J] & 0xC0) != 0x80)
-				return false;
-			Cp = (Cp << 6) | (S[I + J] & 0x3F);
-		}
-		static constexpr uint32_t MinOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
-		if (Cp < MinOfLength[Len] || Cp > 0x10FFFF || (Cp >= 0xD800 && Cp <= 0xDFFF))
-			return false;
-		I += Len;
-	}
-	return true;
+    const auto* S = reinterpret_cast<const uint8_t*>(Data);
+    std::size_t I = 0;
+    while (I < Size)
+    {
+        const uint8_t C = S[I];
+        if (C < 0x80)
+        {
+            ++I;
+            continue;
+        }
+        std::size_t Len;
+        uint32_t Cp;
+        if ((C & 0xE0) == 0xC0)
+            Len = 2, Cp = C & 0x1F;
+        else if ((C & 0xF0) == 0xE0)
+            Len = 3, Cp = C & 0x0F;
+        else if ((C & 0xF8) == 0xF0)
+            Len = 4, Cp = C & 0x07;
+        else
+            return false;
+        if (Size - I < Len)
+            return false;
+        for (std::size_t J = 1; J < Len; ++J)
+        {
+            if ((S[I + J] & 0xC0) != 0x80)
+                return false;
+            Cp = (Cp << 6) | (S[I + J] & 0x3F);
+        }
+        static constexpr uint32_t MinOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (Cp < MinOfLength[Len] || Cp > 0x10FFFF || (Cp >= 0xD800 && Cp <= 0xDFFF))
+            return false;
+        I += Len;
+    }
+    return true;
 }
 } // namespace RealtimeWire

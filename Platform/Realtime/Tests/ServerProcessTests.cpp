@@ -16,83 +16,84 @@ namespace
 class FServerProcess
 {
 public:
-	FServerProcess()
-	{
-		int Pipe[2];
-		if (pipe(Pipe) != 0)
-			return;
-		posix_spawn_file_actions_t Actions;
-		posix_spawn_file_actions_init(&Actions);
-		posix_spawn_file_actions_adddup2(&Actions, Pipe[1], STDOUT_FILENO);
-		posix_spawn_file_actions_addclose(&Actions, Pipe[0]);
-		char Path[] = REALTIME_SERVER_PATH;
-		char Port[] = "--port", Zero[] = "0";
-		char* Args[] = {Path, Port, Zero, nullptr};
-		if (posix_spawn(&Pid, Path, &Actions, nullptr, Args, environ) != 0)
-			Pid = -1;
-		posix_spawn_file_actions_destroy(&Actions);
-		close(Pipe[1]);
-		Output = fdopen(Pipe[0], "r");
-	}
-	~FServerProcess()
-	{
-		if (Pid > 0 && !Exited)
-		{
-			kill(Pid, SIGKILL);
-			waitpid(Pid, nullptr, 0);
-		}
-		if (Output)
-			fclose(Output);
-	}
+    FServerProcess()
+    {
+        int Pipe[2];
+        if (pipe(Pipe) != 0)
+            return;
+        posix_spawn_file_actions_t Actions;
+        posix_spawn_file_actions_init(&Actions);
+        posix_spawn_file_actions_adddup2(&Actions, Pipe[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&Actions, Pipe[0]);
+        char Path[] = REALTIME_SERVER_PATH;
+        char Port[] = "--port", Zero[] = "0";
+        char* Args[] = {Path, Port, Zero, nullptr};
+        if (posix_spawn(&Pid, Path, &Actions, nullptr, Args, environ) != 0)
+            Pid = -1;
+        posix_spawn_file_actions_destroy(&Actions);
+        close(Pipe[1]);
+        Output = fdopen(Pipe[0], "r");
+    }
+    ~FServerProcess()
+    {
+        if (Pid > 0 && !Exited)
+        {
+            kill(Pid, SIGKILL);
+            waitpid(Pid, nullptr, 0);
+        }
+        if (Output)
+            fclose(Output);
+    }
 
-	// The next line of output; empty at the end. Blocks until the server writes or exits.
-	std::string ReadLine()
-	{
-		char Line[512];
-		return Output && std::fgets(Line, sizeof Line, Output) ? std::string(Line) : std::string();
-	}
-	int Stop(int Signal)
-	{
-		kill(Pid, Signal);
-		int Status = 0;
-		waitpid(Pid, &Status, 0);
-		Exited = true;
-		return WIFEXITED(Status) ? WEXITSTATUS(Status) : 1000 + WTERMSIG(Status);
-	}
+    // The next line of output; empty at the end. Blocks until the server writes or exits.
+    std::string ReadLine()
+    {
+        char Line[512];
+        return Output && std::fgets(Line, sizeof Line, Output) ? std::string(Line) : std::string();
+    }
+    int Stop(int Signal)
+    {
+        kill(Pid, Signal);
+        int Status = 0;
+        waitpid(Pid, &Status, 0);
+        Exited = true;
+        return WIFEXITED(Status) ? WEXITSTATUS(Status) : 1000 + WTERMSIG(Status);
+    }
 
-	pid_t Pid = -1;
+    pid_t Pid = -1;
 
 private:
-	FILE* Output = nullptr;
-	bool Exited = false;
+    FILE* Output = nullptr;
+    bool Exited = false;
 };
 
 TEST(RealtimeServerProcess, ServesOnTheChosenPortLogsAndStopsCleanlyOnSigterm)
 {
-	FServerProcess Process;
-	ASSERT_GT(Process.Pid, 0);
-	const std::string Listening = Process.ReadLine();
-	const std::size_t At = Listening.find("listening on ");
-	ASSERT_NE(At, std::string::npos) << Listening;
-	std::string Endpoint = Listening.substr(At + 13);
-	Endpoint.erase(Endpoint.find_last_not_of("\r\n") + 1);
+    FServerProcess Process;
+    ASSERT_GT(Process.Pid, 0);
+    const std::string Listening = Process.ReadLine();
+    const std::size_t At = Listening.find("listening on ");
+    ASSERT_NE(At, std::string::npos) << Listening;
+    std::string Endpoint = Listening.substr(At + 13);
+    Endpoint.erase(Endpoint.find_last_not_of("\r\n") + 1);
 
-	FTestClient A;
-	ASSERT_TRUE(A->connect(LB::AuthenticationValues(), "alice", Endpoint.c_str(), LB::ServerType::MASTER_SERVER));
-	ASSERT_TRUE(PumpUntil({&A}, [&] { return A->getState() == LB::PeerStates::JoinedLobby; }));
-	ASSERT_TRUE(A->opCreateRoom("match"));
-	ASSERT_TRUE(PumpUntil({&A}, [&] { return A->getState() == LB::PeerStates::Joined; }));
+    FTestClient A;
+    ASSERT_TRUE(A->connect(LB::AuthenticationValues(), "alice", Endpoint.c_str(), LB::ServerType::MASTER_SERVER));
+    ASSERT_TRUE(PumpUntil({&A}, [&] { return A->getState() == LB::PeerStates::JoinedLobby; }));
+    ASSERT_TRUE(A->opCreateRoom("match"));
+    ASSERT_TRUE(PumpUntil({&A}, [&] { return A->getState() == LB::PeerStates::Joined; }));
 
-	EXPECT_EQ(Process.Stop(SIGTERM), 0);
-	ASSERT_TRUE(PumpUntil({&A}, [&] { return A.Listener.Disconnects == 1; }));
-	EXPECT_EQ(A.Listener.ConnectionErrors, std::vector<int>{LB::ErrorCode::SERVER_SHUTDOWN});
-	EXPECT_EQ(A->getState(), LB::PeerStates::Disconnected);
+    EXPECT_EQ(Process.Stop(SIGTERM), 0);
+    ASSERT_TRUE(PumpUntil({&A}, [&] { return A.Listener.Disconnects == 1; }));
+    EXPECT_EQ(A.Listener.ConnectionErrors, std::vector<int>{LB::ErrorCode::SERVER_SHUTDOWN});
+    EXPECT_EQ(A->getState(), LB::PeerStates::Disconnected);
 
-	std::string Log;
-	for (std::string Line = Process.ReadLine(); !Line.empty(); Line = Process.ReadLine())
-		Log += Line;
-	for (const char* Expected : {"connect peer", "join peer", "\"alice\"", "leave peer", "stopping on SIGTERM", "stopped"})
-		EXPECT_NE(Log.find(Expected), std::string::npos) << Expected << " in\n" << Log;
+    std::string Log;
+    for (std::string Line = Process.ReadLine(); !Line.empty(); Line = Process.ReadLine())
+        Log += Line;
+    for (const char* Expected :
+         {"connect peer", "join peer", "\"alice\"", "leave peer", "stopping on SIGTERM", "stopped"})
+        EXPECT_NE(Log.find(Expected), std::string::npos) << Expected << " in\n" << Log;
 }
 } // namespace
 } // namespace RealtimeTest

@@ -8,22 +8,22 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size)
 {
-	const std::string_view text(reinterpret_cast<const char*>(data), size);
-	OAuthPairMap map = splitKeyValuePairs(text);
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    OAuthPairMap map = splitKeyValuePairs(text);
 
-	std::size_t ampersands = 0;
-	for (const char c : text)
-		ampersands += c == '&';
-	if (size != 0 && (map.empty() || map.size() > ampersands + 1))
-		std::abort();
-	for (const auto& [key, value] : map)
-		if (key.size() + value.size() > size)
-			std::abort();
+    std::size_t ampersands = 0;
+    for (const char c : text)
+        ampersands += c == '&';
+    if (size != 0 && (map.empty() || map.size() > ampersands + 1))
+        std::abort();
+    for (const auto& [key, value] : map)
+        if (key.size() + value.size() > size)
+            std::abort();
 
-	const std::size_t before = map.size();
-	const std::string key = map.empty() ? std::string(text) : map.begin()->first;
-	putKeyValuePair(map, key, percentEncodeValue(key));
-	if (map.size() != before + (before == 0 ? 1 : 0))
-		std::abort();
-	return 0;
+    const std::size_t before = map.size();
+    const std::string key = map.empty() ? std::string(text) : map.begin()->first;
+    putKeyValuePair(map, key, percentEncodeValue(key));
+    if (map.size() != before + (before == 0 ? 1 : 0))
+        std::abort();
+    return 0;
 }

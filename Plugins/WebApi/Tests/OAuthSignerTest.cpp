@@ -14,11 +14,11 @@ namespace
 // The reference: percentEncode(Base64(HMAC-SHA1)) by OpenSSL.
 std::string referenceSignature(const std::string& baseText, const std::string& key)
 {
-	unsigned char digest[20];
-	unsigned int length = 0;
-	HMAC(EVP_sha1(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(baseText.data()),
-		baseText.size(), digest, &length);
-	return percentEncode(encodeBase64(digest, static_cast<std::int32_t>(length)));
+    unsigned char digest[20];
+    unsigned int length = 0;
+    HMAC(EVP_sha1(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(baseText.data()),
+         baseText.size(), digest, &length);
+    return percentEncode(encodeBase64(digest, static_cast<std::int32_t>(length)));
 }
 
 const OAuthConsumer PhotoConsumer{"dpf43f3p2l4k3l03", "kd94hf93k423kf44"};
@@ -27,89 +27,103 @@ const OAuthToken PhotoToken{"nnch734d00sl2jdk", "pfkkdhi9sl3r4s00", ""};
 
 TEST(OAuthSigner, Rfc5849PhotoExampleSignature)
 {
-	// RFC 5849, section 1.2: the signed request for the photo.
-	OAuthPairMap map;
-	for (auto [key, value] : {std::pair{"file", "vacation.jpg"}, {"size", "original"}, {"oauth_consumer_key", "dpf43f3p2l4k3l03"},
-			 {"oauth_token", "nnch734d00sl2jdk"}, {"oauth_signature_method", "HMAC-SHA1"}, {"oauth_timestamp", "137131202"},
-			 {"oauth_nonce", "chapoH"}})
-		putKeyValuePair(map, key, value);
-	const std::string base = OAuthSigner::makeSignatureBaseText("GET", "http://photos.example.net/photos", OAuthSigner::joinOAuthPairs(map, "&"));
-	EXPECT_EQ(base,
-		"GET&http%3A%2F%2Fphotos.example.net%2Fphotos&file%3Dvacation.jpg%26oauth_consumer_key%3Ddpf43f3p2l4k3l03%26"
-		"oauth_nonce%3DchapoH%26oauth_signature_method%3DHMAC-SHA1%26oauth_timestamp%3D137131202%26oauth_token%3D"
-		"nnch734d00sl2jdk%26size%3Doriginal");
-	EXPECT_EQ(OAuthSigner::signBaseText(base, "kd94hf93k423kf44", "pfkkdhi9sl3r4s00"), "MdpQcU8iPSUjWoN%2FUDMsK2sui9I%3D");
+    // RFC 5849, section 1.2: the signed request for the photo.
+    OAuthPairMap map;
+    for (auto [key, value] : {std::pair{"file", "vacation.jpg"},
+                              {"size", "original"},
+                              {"oauth_consumer_key", "dpf43f3p2l4k3l03"},
+                              {"oauth_token", "nnch734d00sl2jdk"},
+                              {"oauth_signature_method", "HMAC-SHA1"},
+                              {"oauth_timestamp", "137131202"},
+                              {"oauth_nonce", "chapoH"}})
+        putKeyValuePair(map, key, value);
+    const std::string base = OAuthSigner::makeSignatureBaseText("GET", "http://photos.example.net/photos",
+                                                                OAuthSigner::joinOAuthPairs(map, "&"));
+    EXPECT_EQ(
+        base,
+        "GET&http%3A%2F%2Fphotos.example.net%2Fphotos&file%3Dvacation.jpg%26oauth_consumer_key%3Ddpf43f3p2l4k3l03%26"
+        "oauth_nonce%3DchapoH%26oauth_signature_method%3DHMAC-SHA1%26oauth_timestamp%3D137131202%26oauth_token%3D"
+        "nnch734d00sl2jdk%26size%3Doriginal");
+    EXPECT_EQ(OAuthSigner::signBaseText(base, "kd94hf93k423kf44", "pfkkdhi9sl3r4s00"),
+              "MdpQcU8iPSUjWoN%2FUDMsK2sui9I%3D");
 }
 
 TEST(OAuthSigner, HeaderOfASignedPostWithQuery)
 {
-	OAuthSigner signer(PhotoConsumer, &PhotoToken);
-	signer.setNonceAndTimestamp("chapoH", "137131202");
-	const std::string header =
-		signer.makeOAuthParameterText("http://photos.example.net/photos?file=vacation.jpg&size=original", "", false, false);
-	const std::string signature = referenceSignature(
-		"POST&http%3A%2F%2Fphotos.example.net%2Fphotos&file%3Dvacation.jpg%26oauth_consumer_key%3Ddpf43f3p2l4k3l03%26"
-		"oauth_nonce%3DchapoH%26oauth_signature_method%3DHMAC-SHA1%26oauth_timestamp%3D137131202%26oauth_token%3D"
-		"nnch734d00sl2jdk%26oauth_version%3D1.0%26size%3Doriginal",
-		"kd94hf93k423kf44&pfkkdhi9sl3r4s00");
-	EXPECT_EQ(header, "oauth_consumer_key=\"dpf43f3p2l4k3l03\",oauth_nonce=\"chapoH\",oauth_signature=\"" + signature +
-						  "\",oauth_signature_method=\"HMAC-SHA1\",oauth_timestamp=\"137131202\",oauth_token=\"nnch734d00sl2jdk\","
-						  "oauth_version=\"1.0\"");
+    OAuthSigner signer(PhotoConsumer, &PhotoToken);
+    signer.setNonceAndTimestamp("chapoH", "137131202");
+    const std::string header = signer.makeOAuthParameterText(
+        "http://photos.example.net/photos?file=vacation.jpg&size=original", "", false, false);
+    const std::string signature = referenceSignature(
+        "POST&http%3A%2F%2Fphotos.example.net%2Fphotos&file%3Dvacation.jpg%26oauth_consumer_key%3Ddpf43f3p2l4k3l03%26"
+        "oauth_nonce%3DchapoH%26oauth_signature_method%3DHMAC-SHA1%26oauth_timestamp%3D137131202%26oauth_token%3D"
+        "nnch734d00sl2jdk%26oauth_version%3D1.0%26size%3Doriginal",
+        "kd94hf93k423kf44&pfkkdhi9sl3r4s00");
+    EXPECT_EQ(
+        header,
+        "oauth_consumer_key=\"dpf43f3p2l4k3l03\",oauth_nonce=\"chapoH\",oauth_signature=\"" + signature +
+            "\",oauth_signature_method=\"HMAC-SHA1\",oauth_timestamp=\"137131202\",oauth_token=\"nnch734d00sl2jdk\","
+            "oauth_version=\"1.0\"");
 }
 
 TEST(OAuthSigner, BodyAndQueryPairsEnterAsTheyStand)
 {
-	const OAuthConsumer consumer{"c k!", "s&1"};
-	const OAuthToken token{"t,1", "ts", "v=1"};
-	OAuthSigner signer(consumer, &token);
-	signer.setNonceAndTimestamp("n1", "100");
-	// The body's oauth_version changes the signed text only; "a1" sorts before "a" as a whole text.
-	const std::string header = signer.makeOAuthParameterText("https://h/p?a=q%20x&a1=z&a=first?", "oauth_version=9&b=%41", true, false);
-	const std::string base = "POST&https%3A%2F%2Fh%2Fp&"
-		+ percentEncode("a1=z&a=first?&a=q%20x&b=%41&oauth_consumer_key=c%20k!&oauth_nonce=n1&oauth_signature_method=HMAC-SHA1"
-						"&oauth_timestamp=100&oauth_token=t,1&oauth_verifier=v=1&oauth_version=9");
-	const std::string signature = referenceSignature(base, "s%261&ts");
-	EXPECT_EQ(header, "oauth_consumer_key=\"c k!\",oauth_nonce=\"n1\",oauth_signature=\"" + signature +
-						  "\",oauth_signature_method=\"HMAC-SHA1\",oauth_timestamp=\"100\",oauth_token=\"t,1\","
-						  "oauth_verifier=\"v=1\",oauth_version=\"1.0\"");
+    const OAuthConsumer consumer{"c k!", "s&1"};
+    const OAuthToken token{"t,1", "ts", "v=1"};
+    OAuthSigner signer(consumer, &token);
+    signer.setNonceAndTimestamp("n1", "100");
+    // The body's oauth_version changes the signed text only; "a1" sorts before "a" as a whole text.
+    const std::string header =
+        signer.makeOAuthParameterText("https://h/p?a=q%20x&a1=z&a=first?", "oauth_version=9&b=%41", true, false);
+    const std::string base =
+        "POST&https%3A%2F%2Fh%2Fp&" +
+        percentEncode(
+            "a1=z&a=first?&a=q%20x&b=%41&oauth_consumer_key=c%20k!&oauth_nonce=n1&oauth_signature_method=HMAC-SHA1"
+            "&oauth_timestamp=100&oauth_token=t,1&oauth_verifier=v=1&oauth_version=9");
+    const std::string signature = referenceSignature(base, "s%261&ts");
+    EXPECT_EQ(header, "oauth_consumer_key=\"c k!\",oauth_nonce=\"n1\",oauth_signature=\"" + signature +
+                          "\",oauth_signature_method=\"HMAC-SHA1\",oauth_timestamp=\"100\",oauth_token=\"t,1\","
+                          "oauth_verifier=\"v=1\",oauth_version=\"1.0\"");
 }
 
 TEST(OAuthSigner, WithoutTokenOnlySixParametersAndKeyEndsWithAmpersand)
 {
-	OAuthSigner signer(PhotoConsumer, nullptr);
-	signer.setNonceAndTimestamp("n", "1");
-	const std::string header = signer.makeOAuthParameterText("http://x/y?", "", true, false);
-	const std::string base = "POST&http%3A%2F%2Fx%2Fy&"
-		+ percentEncode("oauth_consumer_key=dpf43f3p2l4k3l03&oauth_nonce=n&oauth_signature_method=HMAC-SHA1&oauth_timestamp=1&oauth_version=1.0");
-	EXPECT_EQ(header, "oauth_consumer_key=\"dpf43f3p2l4k3l03\",oauth_nonce=\"n\",oauth_signature=\"" +
-						  referenceSignature(base, "kd94hf93k423kf44&") +
-						  "\",oauth_signature_method=\"HMAC-SHA1\",oauth_timestamp=\"1\",oauth_version=\"1.0\"");
+    OAuthSigner signer(PhotoConsumer, nullptr);
+    signer.setNonceAndTimestamp("n", "1");
+    const std::string header = signer.makeOAuthParameterText("http://x/y?", "", true, false);
+    const std::string base =
+        "POST&http%3A%2F%2Fx%2Fy&" + percentEncode("oauth_consumer_key=dpf43f3p2l4k3l03&oauth_nonce=n&oauth_signature_"
+                                                   "method=HMAC-SHA1&oauth_timestamp=1&oauth_version=1.0");
+    EXPECT_EQ(header, "oauth_consumer_key=\"dpf43f3p2l4k3l03\",oauth_nonce=\"n\",oauth_signature=\"" +
+                          referenceSignature(base, "kd94hf93k423kf44&") +
+                          "\",oauth_signature_method=\"HMAC-SHA1\",oauth_timestamp=\"1\",oauth_version=\"1.0\"");
 
-	// A URL pair named oauth_token reaches the header when there is no token of its own.
-	const std::string withQueryToken = signer.makeOAuthParameterText("http://x/y?oauth_token=q", "", false, false);
-	EXPECT_NE(withQueryToken.find("oauth_token=\"q\""), std::string::npos);
+    // A URL pair named oauth_token reaches the header when there is no token of its own.
+    const std::string withQueryToken = signer.makeOAuthParameterText("http://x/y?oauth_token=q", "", false, false);
+    EXPECT_NE(withQueryToken.find("oauth_token=\"q\""), std::string::npos);
 }
 
 TEST(OAuthSigner, NonceStartsWithTheTimestamp)
 {
-	OAuthSigner signer(PhotoConsumer, nullptr);
-	signer.makeNonceAndTimestamp();
-	const std::string first = signer.nonce();
-	const std::string firstTime = signer.timestamp();
-	EXPECT_EQ(first.rfind(firstTime, 0), 0u);
-	EXPECT_GT(first.size(), firstTime.size());
-	EXPECT_EQ(first.substr(firstTime.size()).find_first_not_of("0123456789abcdef"), std::string::npos);
-	EXPECT_GT(std::stoll(firstTime), 1600000000LL);
-	const std::string value = signer.makeAuthorizationValue("http://x/y", "", false);
-	EXPECT_EQ(value.rfind("OAuth oauth_consumer_key=", 0), 0u);
+    OAuthSigner signer(PhotoConsumer, nullptr);
+    signer.makeNonceAndTimestamp();
+    const std::string first = signer.nonce();
+    const std::string firstTime = signer.timestamp();
+    EXPECT_EQ(first.rfind(firstTime, 0), 0u);
+    EXPECT_GT(first.size(), firstTime.size());
+    EXPECT_EQ(first.substr(firstTime.size()).find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_GT(std::stoll(firstTime), 1600000000LL);
+    const std::string value = signer.makeAuthorizationValue("http://x/y", "", false);
+    EXPECT_EQ(value.rfind("OAuth oauth_consumer_key=", 0), 0u);
 }
 
 TEST(OAuthSigner, TokenPairFromAnswer)
 {
-	const OAuthToken token = extractTokenPair(splitKeyValuePairs("x=1&oauth_token_secret=s%2F2&oauth_token=ab&oauth_token=later"));
-	EXPECT_EQ(token.key, "ab");
-	EXPECT_EQ(token.secret, "s%2F2");
-	const OAuthToken none = extractTokenPair(splitKeyValuePairs("oauth_token_secret=only"));
-	EXPECT_EQ(none.key, "");
-	EXPECT_EQ(none.secret, "only");
+    const OAuthToken token =
+        extractTokenPair(splitKeyValuePairs("x=1&oauth_token_secret=s%2F2&oauth_token=ab&oauth_token=later"));
+    EXPECT_EQ(token.key, "ab");
+    EXPECT_EQ(token.secret, "s%2F2");
+    const OAuthToken none = extractTokenPair(splitKeyValuePairs("oauth_token_secret=only"));
+    EXPECT_EQ(none.key, "");
+    EXPECT_EQ(none.secret, "only");
 }

@@ -28,670 +28,672 @@ constexpr uint8_t ReceiversAll = 1;
 constexpr uint8_t ReceiversMaster = 2;
 
 // A value that must be present with type T.
-template <class T> bool Need(const Hashtable& P, uint8_t K, T& Out)
+template<class T>
+bool Need(const Hashtable& P, uint8_t K, T& Out)
 {
-	return P.read(Key(K), Out) == EReadResult::Ok;
+    return P.read(Key(K), Out) == EReadResult::Ok;
 }
 
 // A value that may be absent (Out keeps its default) but must have type T when present.
-template <class T> bool Optional(const Hashtable& P, uint8_t K, T& Out)
+template<class T>
+bool Optional(const Hashtable& P, uint8_t K, T& Out)
 {
-	const EReadResult R = P.read(Key(K), Out);
-	return R == EReadResult::Ok || R == EReadResult::Missing;
+    const EReadResult R = P.read(Key(K), Out);
+    return R == EReadResult::Ok || R == EReadResult::Missing;
 }
 
 bool ReadLobby(const Hashtable& P, FLobbyKey& Out)
 {
-	JString Name;
-	if (!Optional(P, Param::LobbyName, Name) || !Optional(P, Param::LobbyType, Out.Type))
-		return false;
-	Out.Name = Name.utf8();
-	return true;
+    JString Name;
+    if (!Optional(P, Param::LobbyName, Name) || !Optional(P, Param::LobbyType, Out.Type))
+        return false;
+    Out.Name = Name.utf8();
+    return true;
 }
 
 bool IsGroupList(const Int32Array& Groups)
 {
-	return std::all_of(Groups.begin(), Groups.end(), [](int32_t G) { return G >= 1 && G <= 255; });
+    return std::all_of(Groups.begin(), Groups.end(), [](int32_t G) { return G >= 1 && G <= 255; });
 }
 } // namespace
 
 FRooms::FRooms(const FServerSettings& Settings, FServerStats& Stats, ENetHost* Host)
-	: Settings(Settings), Stats(Stats), Host(Host)
-{
-}
+    : Settings(Settings), Stats(Stats), Host(Host)
+{}
 
 FRooms::~FRooms()
 {
-	for (auto& [Serial, P] : Peers)
-		if (P->Peer)
-			P->Peer->data = nullptr;
+    for (auto& [Serial, P] : Peers)
+        if (P->Peer)
+            P->Peer->data = nullptr;
 }
 
-void FRooms::Log(const std::string& Line) const
-{
-	Settings.Log(Line);
-}
+void FRooms::Log(const std::string& Line) const { Settings.Log(Line); }
 
 std::string FRooms::Who(const FPeer& P) const
 {
-	std::string Text = "peer " + std::to_string(P.Serial) + " (" + P.Address;
-	if (!P.UserName.empty())
-		Text += ", \"" + P.UserName + "\"";
-	return Text + ")";
+    std::string Text = "peer " + std::to_string(P.Serial) + " (" + P.Address;
+    if (!P.UserName.empty())
+        Text += ", \"" + P.UserName + "\"";
+    return Text + ")";
 }
 
 void FRooms::Handle(const ENetEvent& Event)
 {
-	switch (Event.type)
-	{
-	case ENET_EVENT_TYPE_CONNECT: OnConnect(Event.peer); break;
-	case ENET_EVENT_TYPE_DISCONNECT:
-		if (auto* P = static_cast<FPeer*>(Event.peer->data))
-			OnDisconnect(*P, Event.data == Reason::Timeout && !P->Closing);
-		break;
-	case ENET_EVENT_TYPE_RECEIVE:
-		if (auto* P = static_cast<FPeer*>(Event.peer->data))
-			OnReceive(*P, *Event.packet, Event.channelID);
-		enet_packet_destroy(Event.packet);
-		break;
-	case ENET_EVENT_TYPE_NONE: break;
-	}
+    switch (Event.type)
+    {
+    case ENET_EVENT_TYPE_CONNECT: OnConnect(Event.peer); break;
+    case ENET_EVENT_TYPE_DISCONNECT:
+        if (auto* P = static_cast<FPeer*>(Event.peer->data))
+            OnDisconnect(*P, Event.data == Reason::Timeout && !P->Closing);
+        break;
+    case ENET_EVENT_TYPE_RECEIVE:
+        if (auto* P = static_cast<FPeer*>(Event.peer->data))
+            OnReceive(*P, *Event.packet, Event.channelID);
+        enet_packet_destroy(Event.packet);
+        break;
+    case ENET_EVENT_TYPE_NONE: break;
+    }
 }
 
 void FRooms::OnConnect(ENetPeer* Peer)
 {
-	auto P = std::make_unique<FPeer>();
-	P->Peer = Peer;
-	P->Serial = NextPeerSerial++;
-	char Host[64] = "?";
-	enet_address_get_host_ip(&Peer->address, Host, sizeof Host);
-	P->Address = std::string(Host) + ":" + std::to_string(Peer->address.port);
-	RealtimeWire::ConfigurePeer(Peer, Settings.PeerTimeoutMs);
-	Peer->data = P.get();
-	Log("connect " + Who(*P));
-	Peers.emplace(P->Serial, std::move(P));
-	++Stats.PeersConnected;
+    auto P = std::make_unique<FPeer>();
+    P->Peer = Peer;
+    P->Serial = NextPeerSerial++;
+    char Host[64] = "?";
+    enet_address_get_host_ip(&Peer->address, Host, sizeof Host);
+    P->Address = std::string(Host) + ":" + std::to_string(Peer->address.port);
+    RealtimeWire::ConfigurePeer(Peer, Settings.PeerTimeoutMs);
+    Peer->data = P.get();
+    Log("connect " + Who(*P));
+    Peers.emplace(P->Serial, std::move(P));
+    ++Stats.PeersConnected;
 }
 
 void FRooms::OnDisconnect(FPeer& P, bool TimedOut)
 {
-	LeaveRoom(P, TimedOut ? "timed out" : "disconnected");
-	if (P.App)
-		P.App->Peers.erase(&P);
-	Log(std::string(TimedOut ? "timeout " : "disconnect ") + Who(P));
-	P.Peer->data = nullptr;
-	--Stats.PeersConnected;
-	Peers.erase(P.Serial);
+    LeaveRoom(P, TimedOut ? "timed out" : "disconnected");
+    if (P.App)
+        P.App->Peers.erase(&P);
+    Log(std::string(TimedOut ? "timeout " : "disconnect ") + Who(P));
+    P.Peer->data = nullptr;
+    --Stats.PeersConnected;
+    Peers.erase(P.Serial);
 }
 
 void FRooms::Drop(FPeer& P, const std::string& Why, bool Oversized)
 {
-	++(Oversized ? Stats.OversizedDropped : Stats.MalformedDropped);
-	Log("drop packet of " + Who(P) + ": " + Why);
-	if (Settings.MaxMalformedPerPeer > 0 && ++P.Malformed >= Settings.MaxMalformedPerPeer)
-	{
-		++Stats.PeersDisconnected;
-		Kick(P, Reason::Malformed, "too many malformed packets");
-	}
+    ++(Oversized ? Stats.OversizedDropped : Stats.MalformedDropped);
+    Log("drop packet of " + Who(P) + ": " + Why);
+    if (Settings.MaxMalformedPerPeer > 0 && ++P.Malformed >= Settings.MaxMalformedPerPeer)
+    {
+        ++Stats.PeersDisconnected;
+        Kick(P, Reason::Malformed, "too many malformed packets");
+    }
 }
 
 void FRooms::Kick(FPeer& P, uint32_t Why, const std::string& Text)
 {
-	if (P.Closing)
-		return;
-	P.Closing = true;
-	LeaveRoom(P, Text.c_str());
-	Log("disconnect " + Who(P) + ": " + Text);
-	enet_peer_disconnect_later(P.Peer, Why);
+    if (P.Closing)
+        return;
+    P.Closing = true;
+    LeaveRoom(P, Text.c_str());
+    Log("disconnect " + Who(P) + ": " + Text);
+    enet_peer_disconnect_later(P.Peer, Why);
 }
 
 void FRooms::OnReceive(FPeer& P, const ENetPacket& Packet, uint8_t Channel)
 {
-	++Stats.PacketsReceived;
-	if (P.Closing)
-		return;
-	if (Packet.dataLength > Settings.MaxPacketSize)
-	{
-		Drop(P, "oversized (" + std::to_string(Packet.dataLength) + " bytes)", true);
-		return;
-	}
-	FMessage Request;
-	if (const auto Error = RealtimeWire::Decode(Packet.data, Packet.dataLength, Request);
-		Error != RealtimeWire::EDecodeError::None)
-		return Drop(P, RealtimeWire::Describe(Error));
-	if (Request.Kind != RealtimeWire::EKind::Request)
-		return Drop(P, "not a request");
-	if (!Dispatch(P, Request, Packet, Channel))
-		Drop(P, "bad request " + std::to_string(Request.Code));
+    ++Stats.PacketsReceived;
+    if (P.Closing)
+        return;
+    if (Packet.dataLength > Settings.MaxPacketSize)
+    {
+        Drop(P, "oversized (" + std::to_string(Packet.dataLength) + " bytes)", true);
+        return;
+    }
+    FMessage Request;
+    if (const auto Error = RealtimeWire::Decode(Packet.data, Packet.dataLength, Request);
+        Error != RealtimeWire::EDecodeError::None)
+        return Drop(P, RealtimeWire::Describe(Error));
+    if (Request.Kind != RealtimeWire::EKind::Request)
+        return Drop(P, "not a request");
+    if (!Dispatch(P, Request, Packet, Channel))
+        Drop(P, "bad request " + std::to_string(Request.Code));
 }
 
 bool FRooms::Dispatch(FPeer& P, const FMessage& Request, const ENetPacket& Packet, uint8_t Channel)
 {
-	const Hashtable& Params = Request.Params;
-	if (Request.Code < Op::Authenticate || Request.Code > Op::LeaveLobby)
-		return false;
-	if (Request.Code == Op::Authenticate)
-		return OnAuthenticate(P, Params);
-	if (!P.App)
-	{
-		Respond(P, Request.Code, ErrorCode::OPERATION_INVALID, "not authenticated");
-		return true;
-	}
-	switch (Request.Code)
-	{
-	case Op::JoinLobby: return OnJoinLobby(P, Params);
-	case Op::LeaveLobby:
-		if (!P.InLobby)
-			Respond(P, Op::LeaveLobby, ErrorCode::OPERATION_INVALID, "not in a lobby");
-		else
-		{
-			P.InLobby = false;
-			Respond(P, Op::LeaveLobby, ErrorCode::OK, "");
-		}
-		return true;
-	case Op::CreateRoom: return OnCreateRoom(P, Params);
-	case Op::JoinRandomRoom: return OnJoinRandomRoom(P, Params);
-	case Op::LeaveRoom:
-		if (!P.Room)
-			Respond(P, Op::LeaveRoom, ErrorCode::OPERATION_INVALID, "not in a room");
-		else
-		{
-			LeaveRoom(P, "left");
-			Respond(P, Op::LeaveRoom, ErrorCode::OK, "");
-		}
-		return true;
-	case Op::RaiseEvent:
-		return OnRaiseEvent(P, Params, (Packet.flags & ENET_PACKET_FLAG_RELIABLE) != 0, Channel);
-	case Op::SetRoomProperties: return OnSetRoomProperties(P, Params);
-	case Op::ChangeGroups: return OnChangeGroups(P, Params);
-	case Op::LobbyStats: return OnLobbyStats(P, Params);
-	default: return false;
-	}
+    const Hashtable& Params = Request.Params;
+    if (Request.Code < Op::Authenticate || Request.Code > Op::LeaveLobby)
+        return false;
+    if (Request.Code == Op::Authenticate)
+        return OnAuthenticate(P, Params);
+    if (!P.App)
+    {
+        Respond(P, Request.Code, ErrorCode::OPERATION_INVALID, "not authenticated");
+        return true;
+    }
+    switch (Request.Code)
+    {
+    case Op::JoinLobby: return OnJoinLobby(P, Params);
+    case Op::LeaveLobby:
+        if (!P.InLobby)
+            Respond(P, Op::LeaveLobby, ErrorCode::OPERATION_INVALID, "not in a lobby");
+        else
+        {
+            P.InLobby = false;
+            Respond(P, Op::LeaveLobby, ErrorCode::OK, "");
+        }
+        return true;
+    case Op::CreateRoom: return OnCreateRoom(P, Params);
+    case Op::JoinRandomRoom: return OnJoinRandomRoom(P, Params);
+    case Op::LeaveRoom:
+        if (!P.Room)
+            Respond(P, Op::LeaveRoom, ErrorCode::OPERATION_INVALID, "not in a room");
+        else
+        {
+            LeaveRoom(P, "left");
+            Respond(P, Op::LeaveRoom, ErrorCode::OK, "");
+        }
+        return true;
+    case Op::RaiseEvent: return OnRaiseEvent(P, Params, (Packet.flags & ENET_PACKET_FLAG_RELIABLE) != 0, Channel);
+    case Op::SetRoomProperties: return OnSetRoomProperties(P, Params);
+    case Op::ChangeGroups: return OnChangeGroups(P, Params);
+    case Op::LobbyStats: return OnLobbyStats(P, Params);
+    default: return false;
+    }
 }
 
 bool FRooms::OnAuthenticate(FPeer& P, const Hashtable& Params)
 {
-	JString AppId, Version, UserName, UserId;
-	uint8_t ServerType = 0;
-	bool LobbyStats = false;
-	if (!Need(Params, Param::AppId, AppId) || !Need(Params, Param::AppVersion, Version) ||
-		!Optional(Params, Param::UserName, UserName) || !Optional(Params, Param::UserId, UserId) ||
-		!Optional(Params, Param::ServerType, ServerType) || !Optional(Params, Param::LobbyStatsOn, LobbyStats))
-		return false;
-	if (P.App)
-	{
-		Respond(P, Op::Authenticate, ErrorCode::OPERATION_INVALID, "already authenticated");
-		return true;
-	}
-	if (AppId.empty() || Version.empty())
-	{
-		Respond(P, Op::Authenticate, ErrorCode::INVALID_AUTHENTICATION, "an application identifier and version are needed");
-		Kick(P, Reason::AuthenticationFailed, "no application");
-		return true;
-	}
-	FApp& App = Apps[{AppId.utf8(), Version.utf8()}];
-	App.Id = AppId.utf8();
-	App.Version = Version.utf8();
-	App.Peers.insert(&P);
-	P.App = &App;
-	P.UserName = UserName.utf8();
-	P.LobbyStats = LobbyStats;
-	Log("authenticate " + Who(P) + " for " + App.Id + " " + App.Version +
-		(ServerType == 0 ? " (name server, serving as master)" : " (master server)"));
-	Hashtable Result;
-	Result.put(Param::Cluster, "local");
-	Result.put(Param::Region, "local");
-	Respond(P, Op::Authenticate, ErrorCode::OK, "", std::move(Result));
-	SendEvent(One(P), Ev::AppStats, AppStatsOf(App));
-	if (P.LobbyStats)
-		SendEvent(One(P), Ev::LobbyStats, LobbyStatsOf(App, {}));
-	return true;
+    JString AppId, Version, UserName, UserId;
+    uint8_t ServerType = 0;
+    bool LobbyStats = false;
+    if (!Need(Params, Param::AppId, AppId) || !Need(Params, Param::AppVersion, Version) ||
+        !Optional(Params, Param::UserName, UserName) || !Optional(Params, Param::UserId, UserId) ||
+        !Optional(Params, Param::ServerType, ServerType) || !Optional(Params, Param::LobbyStatsOn, LobbyStats))
+        return false;
+    if (P.App)
+    {
+        Respond(P, Op::Authenticate, ErrorCode::OPERATION_INVALID, "already authenticated");
+        return true;
+    }
+    if (AppId.empty() || Version.empty())
+    {
+        Respond(P, Op::Authenticate, ErrorCode::INVALID_AUTHENTICATION,
+                "an application identifier and version are needed");
+        Kick(P, Reason::AuthenticationFailed, "no application");
+        return true;
+    }
+    FApp& App = Apps[{AppId.utf8(), Version.utf8()}];
+    App.Id = AppId.utf8();
+    App.Version = Version.utf8();
+    App.Peers.insert(&P);
+    P.App = &App;
+    P.UserName = UserName.utf8();
+    P.LobbyStats = LobbyStats;
+    Log("authenticate " + Who(P) + " for " + App.Id + " " + App.Version +
+        (ServerType == 0 ? " (name server, serving as master)" : " (master server)"));
+    Hashtable Result;
+    Result.put(Param::Cluster, "local");
+    Result.put(Param::Region, "local");
+    Respond(P, Op::Authenticate, ErrorCode::OK, "", std::move(Result));
+    SendEvent(One(P), Ev::AppStats, AppStatsOf(App));
+    if (P.LobbyStats)
+        SendEvent(One(P), Ev::LobbyStats, LobbyStatsOf(App, {}));
+    return true;
 }
 
 bool FRooms::OnJoinLobby(FPeer& P, const Hashtable& Params)
 {
-	FLobbyKey Lobby;
-	if (!ReadLobby(Params, Lobby))
-		return false;
-	if (P.Room)
-	{
-		Respond(P, Op::JoinLobby, ErrorCode::OPERATION_INVALID, "in a room");
-		return true;
-	}
-	P.InLobby = true;
-	P.Lobby = Lobby;
-	Respond(P, Op::JoinLobby, ErrorCode::OK, "");
-	TextArray Names;
-	for (const auto& [Serial, Room] : P.App->Rooms)
-		if (Room->IsVisible && Room->Lobby == Lobby)
-			Names.push_back(JString(Room->Name));
-	Hashtable List;
-	List.put(Param::RoomNames, std::move(Names));
-	SendEvent(One(P), Ev::RoomList, std::move(List));
-	return true;
+    FLobbyKey Lobby;
+    if (!ReadLobby(Params, Lobby))
+        return false;
+    if (P.Room)
+    {
+        Respond(P, Op::JoinLobby, ErrorCode::OPERATION_INVALID, "in a room");
+        return true;
+    }
+    P.InLobby = true;
+    P.Lobby = Lobby;
+    Respond(P, Op::JoinLobby, ErrorCode::OK, "");
+    TextArray Names;
+    for (const auto& [Serial, Room] : P.App->Rooms)
+        if (Room->IsVisible && Room->Lobby == Lobby)
+            Names.push_back(JString(Room->Name));
+    Hashtable List;
+    List.put(Param::RoomNames, std::move(Names));
+    SendEvent(One(P), Ev::RoomList, std::move(List));
+    return true;
 }
 
 bool FRooms::OnCreateRoom(FPeer& P, const Hashtable& Params)
 {
-	JString Name;
-	auto Room = std::make_unique<FRoom>();
-	int32_t MaxPlayers = 0;
-	if (!Optional(Params, Param::RoomName, Name) || !Optional(Params, Param::IsVisible, Room->IsVisible) ||
-		!Optional(Params, Param::IsOpen, Room->IsOpen) || !Optional(Params, Param::MaxPlayers, MaxPlayers) ||
-		!Optional(Params, Param::RoomProps, Room->Properties) || !ReadLobby(Params, Room->Lobby))
-		return false;
-	FApp& App = *P.App;
-	if (P.Room)
-		Respond(P, Op::CreateRoom, ErrorCode::OPERATION_INVALID, "already in a room");
-	else if (MaxPlayers < 0 || MaxPlayers > 255)
-		Respond(P, Op::CreateRoom, ErrorCode::INVALID_ARGUMENT, "max players out of range");
-	else if (!Name.empty() && App.RoomsByName.contains(Name.utf8()))
-		Respond(P, Op::CreateRoom, ErrorCode::ROOM_ALREADY_EXISTS, "a room of that name exists");
-	else if (RoomCount >= Settings.MaxRooms)
-		Respond(P, Op::CreateRoom, ErrorCode::SERVER_FULL, "too many rooms");
-	else
-	{
-		Room->Serial = App.NextRoomSerial++;
-		Room->Name = Name.utf8();
-		for (uint64_t N = Room->Serial; Room->Name.empty() || App.RoomsByName.contains(Room->Name); ++N)
-			Room->Name = "room-" + std::to_string(N);
-		Room->MaxPlayers = MaxPlayers;
-		FRoom& Created = *Room;
-		App.RoomsByName.emplace(Created.Name, &Created);
-		App.Rooms.emplace(Created.Serial, std::move(Room));
-		Stats.Rooms = static_cast<uint32_t>(++RoomCount);
-		JoinRoom(P, Created, "created");
-		Respond(P, Op::CreateRoom, ErrorCode::OK, "", RoomInfo(P));
-	}
-	return true;
+    JString Name;
+    auto Room = std::make_unique<FRoom>();
+    int32_t MaxPlayers = 0;
+    if (!Optional(Params, Param::RoomName, Name) || !Optional(Params, Param::IsVisible, Room->IsVisible) ||
+        !Optional(Params, Param::IsOpen, Room->IsOpen) || !Optional(Params, Param::MaxPlayers, MaxPlayers) ||
+        !Optional(Params, Param::RoomProps, Room->Properties) || !ReadLobby(Params, Room->Lobby))
+        return false;
+    FApp& App = *P.App;
+    if (P.Room)
+        Respond(P, Op::CreateRoom, ErrorCode::OPERATION_INVALID, "already in a room");
+    else if (MaxPlayers < 0 || MaxPlayers > 255)
+        Respond(P, Op::CreateRoom, ErrorCode::INVALID_ARGUMENT, "max players out of range");
+    else if (!Name.empty() && App.RoomsByName.contains(Name.utf8()))
+        Respond(P, Op::CreateRoom, ErrorCode::ROOM_ALREADY_EXISTS, "a room of that name exists");
+    else if (RoomCount >= Settings.MaxRooms)
+        Respond(P, Op::CreateRoom, ErrorCode::SERVER_FULL, "too many rooms");
+    else
+    {
+        Room->Serial = App.NextRoomSerial++;
+        Room->Name = Name.utf8();
+        for (uint64_t N = Room->Serial; Room->Name.empty() || App.RoomsByName.contains(Room->Name); ++N)
+            Room->Name = "room-" + std::to_string(N);
+        Room->MaxPlayers = MaxPlayers;
+        FRoom& Created = *Room;
+        App.RoomsByName.emplace(Created.Name, &Created);
+        App.Rooms.emplace(Created.Serial, std::move(Room));
+        Stats.Rooms = static_cast<uint32_t>(++RoomCount);
+        JoinRoom(P, Created, "created");
+        Respond(P, Op::CreateRoom, ErrorCode::OK, "", RoomInfo(P));
+    }
+    return true;
 }
 
 bool FRooms::OnJoinRandomRoom(FPeer& P, const Hashtable& Params)
 {
-	Hashtable Wanted;
-	int32_t MaxPlayers = 0;
-	FLobbyKey Lobby;
-	if (!Optional(Params, Param::RoomProps, Wanted) || !Optional(Params, Param::MaxPlayers, MaxPlayers) ||
-		!ReadLobby(Params, Lobby))
-		return false;
-	if (P.Room)
-	{
-		Respond(P, Op::JoinRandomRoom, ErrorCode::OPERATION_INVALID, "already in a room");
-		return true;
-	}
-	const auto Matches = [&](const FRoom& Room) {
-		if (!Room.IsOpen || !Room.IsVisible || Room.IsFull() || Room.Lobby != Lobby ||
-			(MaxPlayers != 0 && Room.MaxPlayers != MaxPlayers))
-			return false;
-		return std::all_of(Wanted.begin(), Wanted.end(), [&Room](const Hashtable::Entry& E) {
-			const Object* Has = Room.Properties.getValue(E.key);
-			return Has && *Has == E.value;
-		});
-	};
-	for (auto& [Serial, Room] : P.App->Rooms)
-	{
-		if (Matches(*Room))
-		{
-			JoinRoom(P, *Room, "joined");
-			Respond(P, Op::JoinRandomRoom, ErrorCode::OK, "", RoomInfo(P));
-			return true;
-		}
-	}
-	Respond(P, Op::JoinRandomRoom, ErrorCode::NO_MATCH_FOUND, "No match found");
-	return true;
+    Hashtable Wanted;
+    int32_t MaxPlayers = 0;
+    FLobbyKey Lobby;
+    if (!Optional(Params, Param::RoomProps, Wanted) || !Optional(Params, Param::MaxPlayers, MaxPlayers) ||
+        !ReadLobby(Params, Lobby))
+        return false;
+    if (P.Room)
+    {
+        Respond(P, Op::JoinRandomRoom, ErrorCode::OPERATION_INVALID, "already in a room");
+        return true;
+    }
+    const auto Matches = [&](const FRoom& Room) {
+        if (!Room.IsOpen || !Room.IsVisible || Room.IsFull() || Room.Lobby != Lobby ||
+            (MaxPlayers != 0 && Room.MaxPlayers != MaxPlayers))
+            return false;
+        return std::all_of(Wanted.begin(), Wanted.end(), [&Room](const Hashtable::Entry& E) {
+            const Object* Has = Room.Properties.getValue(E.key);
+            return Has && *Has == E.value;
+        });
+    };
+    for (auto& [Serial, Room] : P.App->Rooms)
+    {
+        if (Matches(*Room))
+        {
+            JoinRoom(P, *Room, "joined");
+            Respond(P, Op::JoinRandomRoom, ErrorCode::OK, "", RoomInfo(P));
+            return true;
+        }
+    }
+    Respond(P, Op::JoinRandomRoom, ErrorCode::NO_MATCH_FOUND, "No match found");
+    return true;
 }
 
 void FRooms::JoinRoom(FPeer& P, FRoom& Room, const char* How)
 {
-	P.InLobby = false;
-	P.Room = &Room;
-	P.ActorNr = Room.NextActorNr++;
-	P.Groups.clear();
-	P.AllGroups = false;
-	Room.Actors.push_back(&P);
-	++P.App->PlayersInRooms;
-	P.App->RoomListDirty = true;
-	Log("join " + Who(P) + " to room \"" + Room.Name + "\" as actor " + std::to_string(P.ActorNr) + " (" + How + ")");
+    P.InLobby = false;
+    P.Room = &Room;
+    P.ActorNr = Room.NextActorNr++;
+    P.Groups.clear();
+    P.AllGroups = false;
+    Room.Actors.push_back(&P);
+    ++P.App->PlayersInRooms;
+    P.App->RoomListDirty = true;
+    Log("join " + Who(P) + " to room \"" + Room.Name + "\" as actor " + std::to_string(P.ActorNr) + " (" + How + ")");
 
-	Int32Array Nrs;
-	for (const FPeer* Each : Room.Actors)
-		Nrs.push_back(Each->ActorNr);
-	Hashtable Joined;
-	Joined.put(Param::ActorNr, static_cast<int32_t>(P.ActorNr));
-	Joined.put(Param::UserName, JString(P.UserName));
-	Joined.put(Param::ActorNrs, std::move(Nrs));
-	SendEvent(OthersIn(Room, P), Ev::PlayerJoined, std::move(Joined));
+    Int32Array Nrs;
+    for (const FPeer* Each : Room.Actors)
+        Nrs.push_back(Each->ActorNr);
+    Hashtable Joined;
+    Joined.put(Param::ActorNr, static_cast<int32_t>(P.ActorNr));
+    Joined.put(Param::UserName, JString(P.UserName));
+    Joined.put(Param::ActorNrs, std::move(Nrs));
+    SendEvent(OthersIn(Room, P), Ev::PlayerJoined, std::move(Joined));
 }
 
 void FRooms::LeaveRoom(FPeer& P, const char* Why)
 {
-	FRoom* Room = P.Room;
-	if (!Room)
-		return;
-	FApp& App = *P.App;
-	std::erase(Room->Actors, &P);
-	P.Room = nullptr;
-	--App.PlayersInRooms;
-	App.RoomListDirty = true;
-	Log("leave " + Who(P) + " from room \"" + Room->Name + "\" as actor " + std::to_string(P.ActorNr) + " (" + Why + ")");
-	const int Nr = P.ActorNr;
-	P.ActorNr = 0;
-	if (Room->Actors.empty())
-	{
-		Log("remove room \"" + Room->Name + "\"");
-		App.RoomsByName.erase(Room->Name);
-		App.Rooms.erase(Room->Serial);
-		Stats.Rooms = static_cast<uint32_t>(--RoomCount);
-		return;
-	}
-	Hashtable Left;
-	Left.put(Param::ActorNr, static_cast<int32_t>(Nr));
-	Left.put(Param::IsInactive, false);
-	Left.put(Param::MasterActor, static_cast<int32_t>(Room->MasterActorNr()));
-	SendEvent(Room->Actors, Ev::PlayerLeft, std::move(Left));
+    FRoom* Room = P.Room;
+    if (!Room)
+        return;
+    FApp& App = *P.App;
+    std::erase(Room->Actors, &P);
+    P.Room = nullptr;
+    --App.PlayersInRooms;
+    App.RoomListDirty = true;
+    Log("leave " + Who(P) + " from room \"" + Room->Name + "\" as actor " + std::to_string(P.ActorNr) + " (" + Why +
+        ")");
+    const int Nr = P.ActorNr;
+    P.ActorNr = 0;
+    if (Room->Actors.empty())
+    {
+        Log("remove room \"" + Room->Name + "\"");
+        App.RoomsByName.erase(Room->Name);
+        App.Rooms.erase(Room->Serial);
+        Stats.Rooms = static_cast<uint32_t>(--RoomCount);
+        return;
+    }
+    Hashtable Left;
+    Left.put(Param::ActorNr, static_cast<int32_t>(Nr));
+    Left.put(Param::IsInactive, false);
+    Left.put(Param::MasterActor, static_cast<int32_t>(Room->MasterActorNr()));
+    SendEvent(Room->Actors, Ev::PlayerLeft, std::move(Left));
 }
 
 Hashtable FRooms::RoomInfo(const FPeer& P) const
 {
-	const FRoom& Room = *P.Room;
-	Int32Array Nrs;
-	TextArray Names;
-	for (const FPeer* Each : Room.Actors)
-	{
-		Nrs.push_back(Each->ActorNr);
-		Names.push_back(JString(Each->UserName));
-	}
-	Hashtable Info;
-	Info.put(Param::RoomName, JString(Room.Name));
-	Info.put(Param::ActorNr, static_cast<int32_t>(P.ActorNr));
-	Info.put(Param::ActorNrs, std::move(Nrs));
-	Info.put(Param::ActorNames, std::move(Names));
-	Info.put(Param::MasterActor, static_cast<int32_t>(Room.MasterActorNr()));
-	Info.put(Param::RoomProps, Room.Properties);
-	Info.put(Param::MaxPlayers, static_cast<int32_t>(Room.MaxPlayers));
-	Info.put(Param::IsOpen, Room.IsOpen);
-	Info.put(Param::IsVisible, Room.IsVisible);
-	return Info;
+    const FRoom& Room = *P.Room;
+    Int32Array Nrs;
+    TextArray Names;
+    for (const FPeer* Each : Room.Actors)
+    {
+        Nrs.push_back(Each->ActorNr);
+        Names.push_back(JString(Each->UserName));
+    }
+    Hashtable Info;
+    Info.put(Param::RoomName, JString(Room.Name));
+    Info.put(Param::ActorNr, static_cast<int32_t>(P.ActorNr));
+    Info.put(Param::ActorNrs, std::move(Nrs));
+    Info.put(Param::ActorNames, std::move(Names));
+    Info.put(Param::MasterActor, static_cast<int32_t>(Room.MasterActorNr()));
+    Info.put(Param::RoomProps, Room.Properties);
+    Info.put(Param::MaxPlayers, static_cast<int32_t>(Room.MaxPlayers));
+    Info.put(Param::IsOpen, Room.IsOpen);
+    Info.put(Param::IsVisible, Room.IsVisible);
+    return Info;
 }
 
 bool FRooms::OnRaiseEvent(FPeer& P, const Hashtable& Params, bool Reliable, uint8_t Channel)
 {
-	uint8_t Code = 0, Receivers = ReceiversOthers, Group = 0;
-	Int32Array Targets;
-	if (!Need(Params, Param::EventCode, Code) || !Optional(Params, Param::Receivers, Receivers) ||
-		!Optional(Params, Param::InterestGroup, Group) || !Optional(Params, Param::TargetActors, Targets) ||
-		Receivers > ReceiversMaster)
-		return false;
-	// An event may cross a leave on the way; it then has nobody to go to.
-	if (!P.Room)
-		return true;
-	const FRoom& Room = *P.Room;
-	std::vector<FPeer*> To;
-	for (FPeer* Each : Room.Actors)
-	{
-		bool Wanted;
-		if (!Targets.empty())
-			Wanted = std::find(Targets.begin(), Targets.end(), Each->ActorNr) != Targets.end();
-		else if (Receivers == ReceiversAll)
-			Wanted = true;
-		else if (Receivers == ReceiversMaster)
-			Wanted = Each->ActorNr == Room.MasterActorNr();
-		else
-			Wanted = Each != &P;
-		if (Wanted && Group != 0)
-			Wanted = Each->AllGroups || Each->Groups.contains(Group);
-		if (Wanted)
-			To.push_back(Each);
-	}
-	++Stats.EventsRelayed;
-	FMessage Event;
-	Event.Kind = RealtimeWire::EKind::GameEvent;
-	Event.Code = Code;
-	Event.Sender = P.ActorNr; // stamped here: a client cannot pose as another
-	if (const Object* Data = Params.getValue(Key(Param::EventData)))
-		Event.Data = *Data;
-	SendToAll(Event, To, Reliable, Channel);
-	return true;
+    uint8_t Code = 0, Receivers = ReceiversOthers, Group = 0;
+    Int32Array Targets;
+    if (!Need(Params, Param::EventCode, Code) || !Optional(Params, Param::Receivers, Receivers) ||
+        !Optional(Params, Param::InterestGroup, Group) || !Optional(Params, Param::TargetActors, Targets) ||
+        Receivers > ReceiversMaster)
+        return false;
+    // An event may cross a leave on the way; it then has nobody to go to.
+    if (!P.Room)
+        return true;
+    const FRoom& Room = *P.Room;
+    std::vector<FPeer*> To;
+    for (FPeer* Each : Room.Actors)
+    {
+        bool Wanted;
+        if (!Targets.empty())
+            Wanted = std::find(Targets.begin(), Targets.end(), Each->ActorNr) != Targets.end();
+        else if (Receivers == ReceiversAll)
+            Wanted = true;
+        else if (Receivers == ReceiversMaster)
+            Wanted = Each->ActorNr == Room.MasterActorNr();
+        else
+            Wanted = Each != &P;
+        if (Wanted && Group != 0)
+            Wanted = Each->AllGroups || Each->Groups.contains(Group);
+        if (Wanted)
+            To.push_back(Each);
+    }
+    ++Stats.EventsRelayed;
+    FMessage Event;
+    Event.Kind = RealtimeWire::EKind::GameEvent;
+    Event.Code = Code;
+    Event.Sender = P.ActorNr; // stamped here: a client cannot pose as another
+    if (const Object* Data = Params.getValue(Key(Param::EventData)))
+        Event.Data = *Data;
+    SendToAll(Event, To, Reliable, Channel);
+    return true;
 }
 
 bool FRooms::OnSetRoomProperties(FPeer& P, const Hashtable& Params)
 {
-	Hashtable Changes;
-	bool IsOpen = false, IsVisible = false;
-	if (!Optional(Params, Param::RoomProps, Changes) || !Optional(Params, Param::IsOpen, IsOpen) ||
-		!Optional(Params, Param::IsVisible, IsVisible))
-		return false;
-	if (!P.Room)
-	{
-		Respond(P, Op::SetRoomProperties, ErrorCode::OPERATION_INVALID, "not in a room");
-		return true;
-	}
-	FRoom& Room = *P.Room;
-	Hashtable Changed;
-	if (Params.contains(Key(Param::IsOpen)))
-	{
-		Room.IsOpen = IsOpen;
-		Changed.put(Param::IsOpen, IsOpen);
-	}
-	if (Params.contains(Key(Param::IsVisible)))
-	{
-		Room.IsVisible = IsVisible;
-		Changed.put(Param::IsVisible, IsVisible);
-		P.App->RoomListDirty = true;
-	}
-	RealtimeWire::ApplyPropertyChanges(Room.Properties, Changes);
-	Changed.put(Param::RoomProps, std::move(Changes));
-	SendEvent(OthersIn(Room, P), Ev::RoomProperties, std::move(Changed));
-	return true;
+    Hashtable Changes;
+    bool IsOpen = false, IsVisible = false;
+    if (!Optional(Params, Param::RoomProps, Changes) || !Optional(Params, Param::IsOpen, IsOpen) ||
+        !Optional(Params, Param::IsVisible, IsVisible))
+        return false;
+    if (!P.Room)
+    {
+        Respond(P, Op::SetRoomProperties, ErrorCode::OPERATION_INVALID, "not in a room");
+        return true;
+    }
+    FRoom& Room = *P.Room;
+    Hashtable Changed;
+    if (Params.contains(Key(Param::IsOpen)))
+    {
+        Room.IsOpen = IsOpen;
+        Changed.put(Param::IsOpen, IsOpen);
+    }
+    if (Params.contains(Key(Param::IsVisible)))
+    {
+        Room.IsVisible = IsVisible;
+        Changed.put(Param::IsVisible, IsVisible);
+        P.App->RoomListDirty = true;
+    }
+    RealtimeWire::ApplyPropertyChanges(Room.Properties, Changes);
+    Changed.put(Param::RoomProps, std::move(Changes));
+    SendEvent(OthersIn(Room, P), Ev::RoomProperties, std::move(Changed));
+    return true;
 }
 
 bool FRooms::OnChangeGroups(FPeer& P, const Hashtable& Params)
 {
-	Int32Array Leave, Join;
-	if (!Optional(Params, Param::GroupsToLeave, Leave) || !Optional(Params, Param::GroupsToJoin, Join))
-		return false;
-	const bool HasLeave = Params.contains(Key(Param::GroupsToLeave));
-	const bool HasJoin = Params.contains(Key(Param::GroupsToJoin));
-	if (!IsGroupList(Leave) || !IsGroupList(Join))
-		Respond(P, Op::ChangeGroups, ErrorCode::INVALID_ARGUMENT, "interest groups are 1 to 255");
-	else if (!P.Room)
-		Respond(P, Op::ChangeGroups, ErrorCode::OPERATION_INVALID, "not in a room");
-	else
-	{
-		// An empty list means every group.
-		if (HasLeave && Leave.empty())
-		{
-			P.Groups.clear();
-			P.AllGroups = false;
-		}
-		for (int32_t G : Leave)
-			P.Groups.erase(static_cast<uint8_t>(G));
-		if (HasJoin && Join.empty())
-			P.AllGroups = true;
-		for (int32_t G : Join)
-			P.Groups.insert(static_cast<uint8_t>(G));
-	}
-	return true;
+    Int32Array Leave, Join;
+    if (!Optional(Params, Param::GroupsToLeave, Leave) || !Optional(Params, Param::GroupsToJoin, Join))
+        return false;
+    const bool HasLeave = Params.contains(Key(Param::GroupsToLeave));
+    const bool HasJoin = Params.contains(Key(Param::GroupsToJoin));
+    if (!IsGroupList(Leave) || !IsGroupList(Join))
+        Respond(P, Op::ChangeGroups, ErrorCode::INVALID_ARGUMENT, "interest groups are 1 to 255");
+    else if (!P.Room)
+        Respond(P, Op::ChangeGroups, ErrorCode::OPERATION_INVALID, "not in a room");
+    else
+    {
+        // An empty list means every group.
+        if (HasLeave && Leave.empty())
+        {
+            P.Groups.clear();
+            P.AllGroups = false;
+        }
+        for (int32_t G : Leave)
+            P.Groups.erase(static_cast<uint8_t>(G));
+        if (HasJoin && Join.empty())
+            P.AllGroups = true;
+        for (int32_t G : Join)
+            P.Groups.insert(static_cast<uint8_t>(G));
+    }
+    return true;
 }
 
 bool FRooms::OnLobbyStats(FPeer& P, const Hashtable& Params)
 {
-	TextArray Names;
-	Int32Array Types;
-	if (!Optional(Params, Param::LobbyNames, Names) || !Optional(Params, Param::LobbyTypes, Types) ||
-		Names.size() != Types.size())
-		return false;
-	std::vector<FLobbyKey> Lobbies;
-	for (std::size_t I = 0; I < Names.size(); ++I)
-		Lobbies.push_back(FLobbyKey{Names[I].utf8(), static_cast<uint8_t>(Types[I])});
-	Respond(P, Op::LobbyStats, ErrorCode::OK, "", LobbyStatsOf(*P.App, Lobbies));
-	return true;
+    TextArray Names;
+    Int32Array Types;
+    if (!Optional(Params, Param::LobbyNames, Names) || !Optional(Params, Param::LobbyTypes, Types) ||
+        Names.size() != Types.size())
+        return false;
+    std::vector<FLobbyKey> Lobbies;
+    for (std::size_t I = 0; I < Names.size(); ++I)
+        Lobbies.push_back(FLobbyKey{Names[I].utf8(), static_cast<uint8_t>(Types[I])});
+    Respond(P, Op::LobbyStats, ErrorCode::OK, "", LobbyStatsOf(*P.App, Lobbies));
+    return true;
 }
 
 Hashtable FRooms::LobbyStatsOf(const FApp& App, const std::vector<FLobbyKey>& Asked) const
 {
-	struct FCounts
-	{
-		int32_t Peers = 0;
-		int32_t Rooms = 0;
-	};
-	std::map<FLobbyKey, FCounts> Counts;
-	Counts[FLobbyKey()];
-	for (const FPeer* Each : App.Peers)
-		if (Each->InLobby)
-			++Counts[Each->Lobby].Peers;
-	for (const auto& [Serial, Room] : App.Rooms)
-	{
-		FCounts& C = Counts[Room->Lobby];
-		++C.Rooms;
-		C.Peers += static_cast<int32_t>(Room->Actors.size());
-	}
-	TextArray Names;
-	Int32Array Types, PeerCounts, RoomCounts;
-	const auto Add = [&](const FLobbyKey& Lobby, const FCounts& C) {
-		Names.push_back(JString(Lobby.Name));
-		Types.push_back(Lobby.Type);
-		PeerCounts.push_back(C.Peers);
-		RoomCounts.push_back(C.Rooms);
-	};
-	if (Asked.empty())
-		for (const auto& [Lobby, C] : Counts)
-			Add(Lobby, C);
-	for (const FLobbyKey& Lobby : Asked)
-	{
-		const auto It = Counts.find(Lobby);
-		Add(Lobby, It == Counts.end() ? FCounts() : It->second);
-	}
-	Hashtable Out;
-	Out.put(Param::LobbyNames, std::move(Names));
-	Out.put(Param::LobbyTypes, std::move(Types));
-	Out.put(Param::LobbyPeers, std::move(PeerCounts));
-	Out.put(Param::LobbyRooms, std::move(RoomCounts));
-	return Out;
+    struct FCounts
+    {
+        int32_t Peers = 0;
+        int32_t Rooms = 0;
+    };
+    std::map<FLobbyKey, FCounts> Counts;
+    Counts[FLobbyKey()];
+    for (const FPeer* Each : App.Peers)
+        if (Each->InLobby)
+            ++Counts[Each->Lobby].Peers;
+    for (const auto& [Serial, Room] : App.Rooms)
+    {
+        FCounts& C = Counts[Room->Lobby];
+        ++C.Rooms;
+        C.Peers += static_cast<int32_t>(Room->Actors.size());
+    }
+    TextArray Names;
+    Int32Array Types, PeerCounts, RoomCounts;
+    const auto Add = [&](const FLobbyKey& Lobby, const FCounts& C) {
+        Names.push_back(JString(Lobby.Name));
+        Types.push_back(Lobby.Type);
+        PeerCounts.push_back(C.Peers);
+        RoomCounts.push_back(C.Rooms);
+    };
+    if (Asked.empty())
+        for (const auto& [Lobby, C] : Counts)
+            Add(Lobby, C);
+    for (const FLobbyKey& Lobby : Asked)
+    {
+        const auto It = Counts.find(Lobby);
+        Add(Lobby, It == Counts.end() ? FCounts() : It->second);
+    }
+    Hashtable Out;
+    Out.put(Param::LobbyNames, std::move(Names));
+    Out.put(Param::LobbyTypes, std::move(Types));
+    Out.put(Param::LobbyPeers, std::move(PeerCounts));
+    Out.put(Param::LobbyRooms, std::move(RoomCounts));
+    return Out;
 }
 
 Hashtable FRooms::AppStatsOf(const FApp& App) const
 {
-	Hashtable Out;
-	Out.put(Param::RoomsRunning, static_cast<int32_t>(App.Rooms.size()));
-	Out.put(Param::PlayersInRooms, static_cast<int32_t>(App.PlayersInRooms));
-	Out.put(Param::PlayersOnline, static_cast<int32_t>(App.Peers.size()));
-	return Out;
+    Hashtable Out;
+    Out.put(Param::RoomsRunning, static_cast<int32_t>(App.Rooms.size()));
+    Out.put(Param::PlayersInRooms, static_cast<int32_t>(App.PlayersInRooms));
+    Out.put(Param::PlayersOnline, static_cast<int32_t>(App.Peers.size()));
+    return Out;
 }
 
 void FRooms::PushStatistics()
 {
-	for (const auto& [AppKey, App] : Apps)
-	{
-		SendEvent(App.Peers, Ev::AppStats, AppStatsOf(App));
-		std::vector<FPeer*> Wanting;
-		std::copy_if(App.Peers.begin(), App.Peers.end(), std::back_inserter(Wanting),
-					 [](const FPeer* P) { return P->LobbyStats; });
-		if (!Wanting.empty())
-			SendEvent(Wanting, Ev::LobbyStats, LobbyStatsOf(App, {}));
-	}
+    for (const auto& [AppKey, App] : Apps)
+    {
+        SendEvent(App.Peers, Ev::AppStats, AppStatsOf(App));
+        std::vector<FPeer*> Wanting;
+        std::copy_if(App.Peers.begin(), App.Peers.end(), std::back_inserter(Wanting),
+                     [](const FPeer* P) { return P->LobbyStats; });
+        if (!Wanting.empty())
+            SendEvent(Wanting, Ev::LobbyStats, LobbyStatsOf(App, {}));
+    }
 }
 
 void FRooms::PushRoomLists()
 {
-	for (auto& [AppKey, App] : Apps)
-	{
-		if (!App.RoomListDirty)
-			continue;
-		App.RoomListDirty = false;
-		std::map<FLobbyKey, std::vector<FPeer*>> Listeners;
-		for (FPeer* P : App.Peers)
-			if (P->InLobby)
-				Listeners[P->Lobby].push_back(P);
-		for (const auto& [Lobby, To] : Listeners)
-		{
-			// The list is cut where it would no longer fit in one packet.
-			TextArray Names;
-			std::size_t Bytes = 64;
-			for (const auto& [Serial, Room] : App.Rooms)
-			{
-				if (!Room->IsVisible || Room->Lobby != Lobby)
-					continue;
-				Bytes += 4 + Room->Name.size();
-				if (Bytes > Settings.MaxPacketSize)
-					break;
-				Names.push_back(JString(Room->Name));
-			}
-			Hashtable List;
-			List.put(Param::RoomNames, std::move(Names));
-			SendEvent(To, Ev::RoomList, std::move(List));
-		}
-	}
+    for (auto& [AppKey, App] : Apps)
+    {
+        if (!App.RoomListDirty)
+            continue;
+        App.RoomListDirty = false;
+        std::map<FLobbyKey, std::vector<FPeer*>> Listeners;
+        for (FPeer* P : App.Peers)
+            if (P->InLobby)
+                Listeners[P->Lobby].push_back(P);
+        for (const auto& [Lobby, To] : Listeners)
+        {
+            // The list is cut where it would no longer fit in one packet.
+            TextArray Names;
+            std::size_t Bytes = 64;
+            for (const auto& [Serial, Room] : App.Rooms)
+            {
+                if (!Room->IsVisible || Room->Lobby != Lobby)
+                    continue;
+                Bytes += 4 + Room->Name.size();
+                if (Bytes > Settings.MaxPacketSize)
+                    break;
+                Names.push_back(JString(Room->Name));
+            }
+            Hashtable List;
+            List.put(Param::RoomNames, std::move(Names));
+            SendEvent(To, Ev::RoomList, std::move(List));
+        }
+    }
 }
 
 void FRooms::Respond(FPeer& P, uint8_t OpCode, int ReturnCode, const char* Message, Hashtable Params)
 {
-	FMessage Response;
-	Response.Kind = RealtimeWire::EKind::Response;
-	Response.Code = OpCode;
-	Response.ReturnCode = ReturnCode;
-	Response.DebugMessage = JString(Message);
-	Response.Params = std::move(Params);
-	SendToAll(Response, One(P), true, 0);
+    FMessage Response;
+    Response.Kind = RealtimeWire::EKind::Response;
+    Response.Code = OpCode;
+    Response.ReturnCode = ReturnCode;
+    Response.DebugMessage = JString(Message);
+    Response.Params = std::move(Params);
+    SendToAll(Response, One(P), true, 0);
 }
 
-template <class Range> void FRooms::SendEvent(const Range& To, uint8_t Code, Hashtable Params)
+template<class Range>
+void FRooms::SendEvent(const Range& To, uint8_t Code, Hashtable Params)
 {
-	FMessage Event;
-	Event.Kind = RealtimeWire::EKind::Event;
-	Event.Code = Code;
-	Event.Params = std::move(Params);
-	SendToAll(Event, To, true, 0);
+    FMessage Event;
+    Event.Kind = RealtimeWire::EKind::Event;
+    Event.Code = Code;
+    Event.Params = std::move(Params);
+    SendToAll(Event, To, true, 0);
 }
 
 std::vector<FPeer*> FRooms::OthersIn(const FRoom& Room, const FPeer& P)
 {
-	std::vector<FPeer*> Others;
-	std::copy_if(Room.Actors.begin(), Room.Actors.end(), std::back_inserter(Others), [&P](FPeer* E) { return E != &P; });
-	return Others;
+    std::vector<FPeer*> Others;
+    std::copy_if(Room.Actors.begin(), Room.Actors.end(), std::back_inserter(Others),
+                 [&P](FPeer* E) { return E != &P; });
+    return Others;
 }
 
-template <class Range> void FRooms::SendToAll(const FMessage& Message, const Range& To, bool Reliable, uint8_t Channel)
+template<class Range>
+void FRooms::SendToAll(const FMessage& Message, const Range& To, bool Reliable, uint8_t Channel)
 {
-	if (To.empty() || !RealtimeWire::Encode(Message, Buffer))
-		return;
-	ENetPacket* Packet = enet_packet_create(Buffer.data(), Buffer.size(), Reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-	if (!Packet)
-		return;
-	for (FPeer* P : To)
-		if (!P->Closing)
-			enet_peer_send(P->Peer, Channel, Packet);
-	// ENet frees a packet once every peer it was queued for has sent it; one queued for nobody is ours.
-	if (Packet->referenceCount == 0)
-		enet_packet_destroy(Packet);
+    if (To.empty() || !RealtimeWire::Encode(Message, Buffer))
+        return;
+    ENetPacket* Packet = enet_packet_create(Buffer.data(), Buffer.size(), Reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    if (!Packet)
+        return;
+    for (FPeer* P : To)
+        if (!P->Closing)
+            enet_peer_send(P->Peer, Channel, Packet);
+    // ENet frees a packet once every peer it was queued for has sent it; one queued for nobody is ours.
+    if (Packet->referenceCount == 0)
+        enet_packet_destroy(Packet);
 }
 
 void FRooms::Shutdown()
 {
-	for (auto& [Serial, P] : Peers)
-	{
-		LeaveRoom(*P, "server shutdown");
-		enet_peer_disconnect(P->Peer, Reason::ServerShutdown);
-	}
-	enet_host_flush(Host);
-	// Give the clients a moment to acknowledge, so that they learn of it at once rather than by timeout.
-	const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-	ENetEvent Event;
-	while (!Peers.empty() && std::chrono::steady_clock::now() < Deadline)
-	{
-		if (enet_host_service(Host, &Event, 10) <= 0)
-			continue;
-		if (Event.type == ENET_EVENT_TYPE_DISCONNECT && Event.peer->data)
-		{
-			auto* P = static_cast<FPeer*>(Event.peer->data);
-			if (P->App)
-				P->App->Peers.erase(P);
-			P->Peer->data = nullptr;
-			--Stats.PeersConnected;
-			Peers.erase(P->Serial);
-		}
-		else if (Event.type == ENET_EVENT_TYPE_RECEIVE)
-			enet_packet_destroy(Event.packet);
-	}
+    for (auto& [Serial, P] : Peers)
+    {
+        LeaveRoom(*P, "server shutdown");
+        enet_peer_disconnect(P->Peer, Reason::ServerShutdown);
+    }
+    enet_host_flush(Host);
+    // Give the clients a moment to acknowledge, so that they learn of it at once rather than by timeout.
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    ENetEvent Event;
+    while (!Peers.empty() && std::chrono::steady_clock::now() < Deadline)
+    {
+        if (enet_host_service(Host, &Event, 10) <= 0)
+            continue;
+        if (Event.type == ENET_EVENT_TYPE_DISCONNECT && Event.peer->data)
+        {
+            auto* P = static_cast<FPeer*>(Event.peer->data);
+            if (P->App)
+                P->App->Peers.erase(P);
+            P->Peer->data = nullptr;
+            --Stats.PeersConnected;
+            Peers.erase(P->Serial);
+        }
+        else if (Event.type == ENET_EVENT_TYPE_RECEIVE)
+            enet_packet_destroy(Event.packet);
+    }
 }
 } // namespace RealtimeServer

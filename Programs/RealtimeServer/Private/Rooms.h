@@ -19,9 +19,9 @@ using ExitGames::Common::Hashtable;
 
 struct FLobbyKey
 {
-	std::string Name;
-	uint8_t Type = 0;
-	friend auto operator<=>(const FLobbyKey&, const FLobbyKey&) = default;
+    std::string Name;
+    uint8_t Type = 0;
+    friend auto operator<=>(const FLobbyKey&, const FLobbyKey&) = default;
 };
 
 struct FApp;
@@ -30,109 +30,111 @@ struct FRoom;
 // One connected client.
 struct FPeer
 {
-	ENetPeer* Peer = nullptr;
-	uint64_t Serial = 0;
-	std::string Address;
-	bool Closing = false; // disconnected by the server; its packets are ignored
-	uint32_t Malformed = 0;
+    ENetPeer* Peer = nullptr;
+    uint64_t Serial = 0;
+    std::string Address;
+    bool Closing = false; // disconnected by the server; its packets are ignored
+    uint32_t Malformed = 0;
 
-	FApp* App = nullptr; // set once authenticated
-	std::string UserName;
-	bool LobbyStats = false;
-	bool InLobby = false;
-	FLobbyKey Lobby;
+    FApp* App = nullptr; // set once authenticated
+    std::string UserName;
+    bool LobbyStats = false;
+    bool InLobby = false;
+    FLobbyKey Lobby;
 
-	FRoom* Room = nullptr;
-	int ActorNr = 0;
-	std::set<uint8_t> Groups;
-	bool AllGroups = false;
+    FRoom* Room = nullptr;
+    int ActorNr = 0;
+    std::set<uint8_t> Groups;
+    bool AllGroups = false;
 };
 
 struct FRoom
 {
-	std::string Name;
-	uint64_t Serial = 0; // creation order
-	FLobbyKey Lobby;
-	bool IsVisible = true;
-	bool IsOpen = true;
-	int MaxPlayers = 0; // 0: no limit
-	Hashtable Properties;
-	std::vector<FPeer*> Actors; // joining order, so ascending actor numbers
-	int NextActorNr = 1;
+    std::string Name;
+    uint64_t Serial = 0; // creation order
+    FLobbyKey Lobby;
+    bool IsVisible = true;
+    bool IsOpen = true;
+    int MaxPlayers = 0; // 0: no limit
+    Hashtable Properties;
+    std::vector<FPeer*> Actors; // joining order, so ascending actor numbers
+    int NextActorNr = 1;
 
-	bool IsFull() const { return MaxPlayers > 0 && static_cast<int>(Actors.size()) >= MaxPlayers; }
-	// The master client: the active player with the lowest actor number.
-	int MasterActorNr() const { return Actors.empty() ? 0 : Actors.front()->ActorNr; }
+    bool IsFull() const { return MaxPlayers > 0 && static_cast<int>(Actors.size()) >= MaxPlayers; }
+    // The master client: the active player with the lowest actor number.
+    int MasterActorNr() const { return Actors.empty() ? 0 : Actors.front()->ActorNr; }
 };
 
 // Clients of one application identifier and version; only they meet.
 struct FApp
 {
-	std::string Id;
-	std::string Version;
-	std::map<uint64_t, std::unique_ptr<FRoom>> Rooms; // by creation order
-	std::unordered_map<std::string, FRoom*> RoomsByName;
-	std::unordered_set<FPeer*> Peers;
-	uint64_t NextRoomSerial = 1;
-	int PlayersInRooms = 0;
-	bool RoomListDirty = false;
+    std::string Id;
+    std::string Version;
+    std::map<uint64_t, std::unique_ptr<FRoom>> Rooms; // by creation order
+    std::unordered_map<std::string, FRoom*> RoomsByName;
+    std::unordered_set<FPeer*> Peers;
+    uint64_t NextRoomSerial = 1;
+    int PlayersInRooms = 0;
+    bool RoomListDirty = false;
 };
 
 // Everything the server knows, handled on the serving thread.
 class FRooms
 {
 public:
-	FRooms(const FServerSettings& Settings, FServerStats& Stats, ENetHost* Host);
-	~FRooms();
+    FRooms(const FServerSettings& Settings, FServerStats& Stats, ENetHost* Host);
+    ~FRooms();
 
-	void Handle(const ENetEvent& Event);
-	void PushStatistics();
-	void PushRoomLists();
-	// Tells every client that the server goes away and waits briefly for the goodbyes.
-	void Shutdown();
+    void Handle(const ENetEvent& Event);
+    void PushStatistics();
+    void PushRoomLists();
+    // Tells every client that the server goes away and waits briefly for the goodbyes.
+    void Shutdown();
 
 private:
-	using FMessage = RealtimeWire::FMessage;
+    using FMessage = RealtimeWire::FMessage;
 
-	void OnConnect(ENetPeer* Peer);
-	void OnDisconnect(FPeer& P, bool TimedOut);
-	void OnReceive(FPeer& P, const ENetPacket& Packet, uint8_t Channel);
-	// False when the request is not well-formed.
-	bool Dispatch(FPeer& P, const FMessage& Request, const ENetPacket& Packet, uint8_t Channel);
-	bool OnAuthenticate(FPeer& P, const Hashtable& Params);
-	bool OnJoinLobby(FPeer& P, const Hashtable& Params);
-	bool OnCreateRoom(FPeer& P, const Hashtable& Params);
-	bool OnJoinRandomRoom(FPeer& P, const Hashtable& Params);
-	bool OnRaiseEvent(FPeer& P, const Hashtable& Params, bool Reliable, uint8_t Channel);
-	bool OnSetRoomProperties(FPeer& P, const Hashtable& Params);
-	bool OnChangeGroups(FPeer& P, const Hashtable& Params);
-	bool OnLobbyStats(FPeer& P, const Hashtable& Params);
+    void OnConnect(ENetPeer* Peer);
+    void OnDisconnect(FPeer& P, bool TimedOut);
+    void OnReceive(FPeer& P, const ENetPacket& Packet, uint8_t Channel);
+    // False when the request is not well-formed.
+    bool Dispatch(FPeer& P, const FMessage& Request, const ENetPacket& Packet, uint8_t Channel);
+    bool OnAuthenticate(FPeer& P, const Hashtable& Params);
+    bool OnJoinLobby(FPeer& P, const Hashtable& Params);
+    bool OnCreateRoom(FPeer& P, const Hashtable& Params);
+    bool OnJoinRandomRoom(FPeer& P, const Hashtable& Params);
+    bool OnRaiseEvent(FPeer& P, const Hashtable& Params, bool Reliable, uint8_t Channel);
+    bool OnSetRoomProperties(FPeer& P, const Hashtable& Params);
+    bool OnChangeGroups(FPeer& P, const Hashtable& Params);
+    bool OnLobbyStats(FPeer& P, const Hashtable& Params);
 
-	void Drop(FPeer& P, const std::string& Why, bool Oversized = false);
-	void Kick(FPeer& P, uint32_t Reason, const std::string& Why);
-	void JoinRoom(FPeer& P, FRoom& Room, const char* How);
-	void LeaveRoom(FPeer& P, const char* Why);
-	Hashtable RoomInfo(const FPeer& P) const;
-	Hashtable LobbyStatsOf(const FApp& App, const std::vector<FLobbyKey>& Lobbies) const;
-	Hashtable AppStatsOf(const FApp& App) const;
+    void Drop(FPeer& P, const std::string& Why, bool Oversized = false);
+    void Kick(FPeer& P, uint32_t Reason, const std::string& Why);
+    void JoinRoom(FPeer& P, FRoom& Room, const char* How);
+    void LeaveRoom(FPeer& P, const char* Why);
+    Hashtable RoomInfo(const FPeer& P) const;
+    Hashtable LobbyStatsOf(const FApp& App, const std::vector<FLobbyKey>& Lobbies) const;
+    Hashtable AppStatsOf(const FApp& App) const;
 
-	void Respond(FPeer& P, uint8_t OpCode, int ReturnCode, const char* Message, Hashtable Params = Hashtable());
-	// A reliable server event on channel 0.
-	template <class Range> void SendEvent(const Range& To, uint8_t Code, Hashtable Params);
-	static std::vector<FPeer*> OthersIn(const FRoom& Room, const FPeer& P);
-	static std::vector<FPeer*> One(FPeer& P) { return {&P}; }
-	// Sends one encoded message to several peers; the packet is shared.
-	template <class Range> void SendToAll(const FMessage& Message, const Range& Peers, bool Reliable, uint8_t Channel);
-	void Log(const std::string& Line) const;
-	std::string Who(const FPeer& P) const;
+    void Respond(FPeer& P, uint8_t OpCode, int ReturnCode, const char* Message, Hashtable Params = Hashtable());
+    // A reliable server event on channel 0.
+    template<class Range>
+    void SendEvent(const Range& To, uint8_t Code, Hashtable Params);
+    static std::vector<FPeer*> OthersIn(const FRoom& Room, const FPeer& P);
+    static std::vector<FPeer*> One(FPeer& P) { return {&P}; }
+    // Sends one encoded message to several peers; the packet is shared.
+    template<class Range>
+    void SendToAll(const FMessage& Message, const Range& Peers, bool Reliable, uint8_t Channel);
+    void Log(const std::string& Line) const;
+    std::string Who(const FPeer& P) const;
 
-	const FServerSettings& Settings;
-	FServerStats& Stats;
-	ENetHost* Host;
-	std::map<std::pair<std::string, std::string>, FApp> Apps;
-	std::map<uint64_t, std::unique_ptr<FPeer>> Peers; // by serial
-	std::vector<uint8_t> Buffer;
-	uint64_t NextPeerSerial = 1;
-	std::size_t RoomCount = 0;
+    const FServerSettings& Settings;
+    FServerStats& Stats;
+    ENetHost* Host;
+    std::map<std::pair<std::string, std::string>, FApp> Apps;
+    std::map<uint64_t, std::unique_ptr<FPeer>> Peers; // by serial
+    std::vector<uint8_t> Buffer;
+    uint64_t NextPeerSerial = 1;
+    std::size_t RoomCount = 0;
 };
 } // namespace RealtimeServer

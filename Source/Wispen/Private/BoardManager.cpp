@@ -24,9 +24,9 @@ const int32 ABoardManager::BoardLayout[6][8] = {
 namespace
 {
 constexpr int32 SquareTypeOfCode[8] = {
-    ESquareType::SQ_Dummy,          ESquareType::SQ_GoalPlayer1Side, ESquareType::SQ_GoalPlayer2Side,
-    ESquareType::SQ_Normal,         ESquareType::SQ_StartPlayer1,    ESquareType::SQ_StartPlayer2,
-    ESquareType::SQ_Normal,         ESquareType::SQ_Normal,
+    ESquareType::SQ_Dummy,  ESquareType::SQ_GoalPlayer1Side, ESquareType::SQ_GoalPlayer2Side,
+    ESquareType::SQ_Normal, ESquareType::SQ_StartPlayer1,    ESquareType::SQ_StartPlayer2,
+    ESquareType::SQ_Normal, ESquareType::SQ_Normal,
 };
 
 void RaiseCreationEvent(ASquareActor* Square, int32 Code, bool isPlayer1Side)
@@ -42,7 +42,10 @@ void RaiseCreationEvent(ASquareActor* Square, int32 Code, bool isPlayer1Side)
     }
 }
 
-bool HasSquareOfType(const ACellActor* Cell, int32 Type) { return Cell && Cell->SquareActor && Cell->SquareActor->SquareType == Type; }
+bool HasSquareOfType(const ACellActor* Cell, int32 Type)
+{
+    return Cell && Cell->SquareActor && Cell->SquareActor->SquareType == Type;
+}
 } // namespace
 
 ABoardManager::ABoardManager() { PrimaryActorTick.bCanEverTick = true; }
@@ -61,11 +64,13 @@ void ABoardManager::CreateBoard(bool isPlayer1Side)
             const int32 Index = Row * BoardWidth + Column;
             const bool bInLayout = Row < 6 && Column < 8;
             const int32 Code = bInLayout ? BoardLayout[Row][Column] : 0;
-            ACellActor* Cell = SpawnAttachedActor<ACellActor>(ASelvarActorUtil::Instance, CellBlueprint, this,
-                                                              FVector(Column * SquareMargin, Row * SquareMargin, 0), FRotator());
+            ACellActor* Cell =
+                SpawnAttachedActor<ACellActor>(ASelvarActorUtil::Instance, CellBlueprint, this,
+                                               FVector(Column * SquareMargin, Row * SquareMargin, 0), FRotator());
             if (!Cell)
                 continue;
-            ASquareActor* Square = SpawnAttachedActor<ASquareActor>(ASelvarActorUtil::Instance, SquareBlueprint, Cell, FVector(), FRotator());
+            ASquareActor* Square = SpawnAttachedActor<ASquareActor>(ASelvarActorUtil::Instance, SquareBlueprint, Cell,
+                                                                    FVector(), FRotator());
             if (Square)
             {
                 Square->SquareId = SquareId++;
@@ -89,15 +94,16 @@ int32 ABoardManager::CountSquaresOfType(int32 SquareType) const
     return N;
 }
 
-void ABoardManager::SummonGhosts(int32 SquareType, int32 FirstId, int32 playerId, ECharacterType characterType, bool IsMine,
-                                 bool bTurn)
+void ABoardManager::SummonGhosts(int32 SquareType, int32 FirstId, int32 playerId, ECharacterType characterType,
+                                 bool IsMine, bool bTurn)
 {
     int32 N = FirstId;
     for (ACellActor* Cell : Cells)
     {
         if (!HasSquareOfType(Cell, SquareType))
             continue;
-        AGhostActor* Ghost = SpawnAttachedActor<AGhostActor>(ASelvarActorUtil::Instance, GhostBlueprint, Cell, FVector(), FRotator());
+        AGhostActor* Ghost =
+            SpawnAttachedActor<AGhostActor>(ASelvarActorUtil::Instance, GhostBlueprint, Cell, FVector(), FRotator());
         if (!Ghost)
             continue;
         Ghost->OwnerPlayerId = playerId;
@@ -118,8 +124,8 @@ void ABoardManager::SummonPlayer1Ghosts(int32 playerId, ECharacterType character
 
 void ABoardManager::SummonPlayer2Ghosts(int32 playerId, ECharacterType characterType, bool isPlayer1Side)
 {
-    SummonGhosts(ESquareType::SQ_StartPlayer2, CountSquaresOfType(ESquareType::SQ_StartPlayer1), playerId, characterType,
-                 !isPlayer1Side, false);
+    SummonGhosts(ESquareType::SQ_StartPlayer2, CountSquaresOfType(ESquareType::SQ_StartPlayer1), playerId,
+                 characterType, !isPlayer1Side, false);
     AssignGhostColors(playerId, true);
 }
 
@@ -205,7 +211,8 @@ TArray<ACellActor*> ABoardManager::GetGoalCells() const
 {
     TArray<ACellActor*> Out;
     for (ACellActor* Cell : Cells)
-        if (HasSquareOfType(Cell, ESquareType::SQ_GoalPlayer1Side) || HasSquareOfType(Cell, ESquareType::SQ_GoalPlayer2Side))
+        if (HasSquareOfType(Cell, ESquareType::SQ_GoalPlayer1Side) ||
+            HasSquareOfType(Cell, ESquareType::SQ_GoalPlayer2Side))
             Out.Add(Cell);
     return Out;
 }

@@ -28,7 +28,8 @@ void ASquareActor::Highlight(ESquareHighlightType Type)
 IMPLEMENT_CLASS(AGhostActor);
 void AGhostActor::Register(TClassBuilder<AGhostActor>& B)
 {
-    B.Property<&AGhostActor::DelegateOnGhostMovementFinished>("DelegateOnGhostMovementFinished", CPF_BlueprintAssignable)
+    B.Property<&AGhostActor::DelegateOnGhostMovementFinished>("DelegateOnGhostMovementFinished",
+                                                              CPF_BlueprintAssignable)
         .Function<&AGhostActor::OnGhostMovementFinished>("OnGhostMovementFinished", {"ghostActor"})
         .Event<&AGhostActor::OnChangeCharacterType>("OnChangeCharacterType", {"characterType", "IsMine"})
         .Event<&AGhostActor::OnChangeColor>("OnChangeColor", {"rgb"})
@@ -42,7 +43,10 @@ void AGhostActor::Register(TClassBuilder<AGhostActor>& B)
 }
 AGhostActor::AGhostActor() { PrimaryActorTick.bCanEverTick = true; }
 
-void AGhostActor::OnGhostMovementFinished(AGhostActor* ghostActor) { DelegateOnGhostMovementFinished.Broadcast(ghostActor); }
+void AGhostActor::OnGhostMovementFinished(AGhostActor* ghostActor)
+{
+    DelegateOnGhostMovementFinished.Broadcast(ghostActor);
+}
 
 AGhostActor::FMovementPattern AGhostActor::GetMovementPattern() const { return {{1, 0, 1}, {0, 2, 0}, {1, 0, 1}}; }
 
@@ -72,7 +76,8 @@ void APlayerBattleState::Register(TClassBuilder<APlayerBattleState>& B)
 IMPLEMENT_CLASS(ABattleStateWidgetActor);
 void ABattleStateWidgetActor::Register(TClassBuilder<ABattleStateWidgetActor>& B)
 {
-    B.Event<&ABattleStateWidgetActor::OnSetKillDeathNum>("OnSetKillDeathNum", {"redkill", "bluekill", "reddeath", "blueDeath"})
+    B.Event<&ABattleStateWidgetActor::OnSetKillDeathNum>("OnSetKillDeathNum",
+                                                         {"redkill", "bluekill", "reddeath", "blueDeath"})
         .Event<&ABattleStateWidgetActor::OnSetName>("OnSetName", {"name"});
 }
 ABattleStateWidgetActor::ABattleStateWidgetActor() { PrimaryActorTick.bCanEverTick = true; }

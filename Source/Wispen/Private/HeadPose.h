@@ -7,9 +7,9 @@ namespace HeadPose
 {
 struct FPose
 {
-    FVector Position;      // the device's position plus the camera's location
-    FQuat DeviceRotation;  // the device's own orientation
-    FQuat HeadRotation;    // the camera's rotation, then the device's
+    FVector Position;     // the device's position plus the camera's location
+    FQuat DeviceRotation; // the device's own orientation
+    FQuat HeadRotation;   // the camera's rotation, then the device's
 };
 
 FPose Read(const UObject* Context, IHeadMountedDisplay& Device);

@@ -8,7 +8,7 @@
 
 namespace
 {
-template <typename S>
+template<typename S>
 void RegisterSampleFields(UScriptStruct& R, uint64 Flags)
 {
     R.Field<&S::position>("position", Flags);
@@ -82,7 +82,10 @@ FVector HeadPose::LookAt(const UObject* Context, const FPose& Pose, const FVecto
     return Hit.ImpactPoint;
 }
 
-FRotator HeadPose::EyeOrientation(const FVector& Eye) { return FQuat::FindBetweenVectors(FVector(1, 0, 0), Eye).Rotator(); }
+FRotator HeadPose::EyeOrientation(const FVector& Eye)
+{
+    return FQuat::FindBetweenVectors(FVector(1, 0, 0), Eye).Rotator();
+}
 
 // ---- Headset actors ----
 
@@ -92,7 +95,8 @@ void AFoveAPIActor::Register(TClassBuilder<AFoveAPIActor>& B)
     B.Event<&AFoveAPIActor::CorrectEyeDrift3D>("CorrectEyeDrift3D", {"Location"})
         .Event<&AFoveAPIActor::EnableFoveStereo>("EnableFoveStereo", {"enable"})
         .Event<&AFoveAPIActor::EnsureEyeTrackingCalibration>("EnsureEyeTrackingCalibration")
-        .Event<&AFoveAPIActor::GetEyeGaze_inWorldSpace>("GetEyeGaze_inWorldSpace", {"bRelativeToHMD", "OutLeftVector", "OutRightVector"})
+        .Event<&AFoveAPIActor::GetEyeGaze_inWorldSpace>("GetEyeGaze_inWorldSpace",
+                                                        {"bRelativeToHMD", "OutLeftVector", "OutRightVector"})
         .Event<&AFoveAPIActor::GetEyePositions>("GetEyePositions", {"OutLeftEye", "OutRightEye"})
         .Event<&AFoveAPIActor::GetEyesClosed>("GetEyesClosed", {"LeftEyeClosed", "RightEyeClosed"})
         .Event<&AFoveAPIActor::GetGazeConvergence>("GetGazeConvergence", {"GazeDirection"})
@@ -147,7 +151,10 @@ bool AFoveAPIActor::GetIsEnabled_Implementation()
 }
 
 IMPLEMENT_CLASS(AOculusAPIActor);
-void AOculusAPIActor::Register(TClassBuilder<AOculusAPIActor>& B) { B.Implements<UQVNHmdInterface, IQVNHmdInterface>(); }
+void AOculusAPIActor::Register(TClassBuilder<AOculusAPIActor>& B)
+{
+    B.Implements<UQVNHmdInterface, IQVNHmdInterface>();
+}
 AOculusAPIActor::AOculusAPIActor() { PrimaryActorTick.bCanEverTick = true; }
 
 IMPLEMENT_CLASS(APicoAPIActor);

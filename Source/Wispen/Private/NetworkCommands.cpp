@@ -18,8 +18,14 @@ void PutRotator(Hashtable& T, const char* P, const char* Y, const char* R, const
     T.put(R, Object(V.Roll));
 }
 float F(const Hashtable& T, const char* Key) { return T.getValueOr<float>(Key, 0.f); }
-FVector GetVector(const Hashtable& T, const char* X, const char* Y, const char* Z) { return {F(T, X), F(T, Y), F(T, Z)}; }
-FRotator GetRotator(const Hashtable& T, const char* P, const char* Y, const char* R) { return {F(T, P), F(T, Y), F(T, R)}; }
+FVector GetVector(const Hashtable& T, const char* X, const char* Y, const char* Z)
+{
+    return {F(T, X), F(T, Y), F(T, Z)};
+}
+FRotator GetRotator(const Hashtable& T, const char* P, const char* Y, const char* R)
+{
+    return {F(T, P), F(T, Y), F(T, R)};
+}
 } // namespace
 
 void WispenProtocol::WriteHmdData(Hashtable& T, const FHmdData& D)

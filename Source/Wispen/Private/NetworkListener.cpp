@@ -6,11 +6,30 @@
 using namespace ExitGames;
 
 const char* const PeerStateNames[24] = {
-    "Uninitialized", "PeerCreated", "ConnectingToNameserver", "ConnectedToNameserver", "DisconnectingFromNameserver",
-    "Connecting", "Connected", "WaitingForCustomAuthenticationNextStepCall", "Authenticated", "JoinedLobby",
-    "DisconnectingFromMasterserver", "ConnectingToGameserver", "ConnectedToGameserver", "AuthenticatedOnGameServer",
-    "Joining", "Joined", "Leaving", "Left", "DisconnectingFromGameserver", "ConnectingToMasterserver",
-    "ConnectedComingFromGameserver", "AuthenticatedComingFromGameserver", "Disconnecting", "Disconnected",
+    "Uninitialized",
+    "PeerCreated",
+    "ConnectingToNameserver",
+    "ConnectedToNameserver",
+    "DisconnectingFromNameserver",
+    "Connecting",
+    "Connected",
+    "WaitingForCustomAuthenticationNextStepCall",
+    "Authenticated",
+    "JoinedLobby",
+    "DisconnectingFromMasterserver",
+    "ConnectingToGameserver",
+    "ConnectedToGameserver",
+    "AuthenticatedOnGameServer",
+    "Joining",
+    "Joined",
+    "Leaving",
+    "Left",
+    "DisconnectingFromGameserver",
+    "ConnectingToMasterserver",
+    "ConnectedComingFromGameserver",
+    "AuthenticatedComingFromGameserver",
+    "Disconnecting",
+    "Disconnected",
 };
 
 namespace
@@ -40,7 +59,10 @@ void NetworkListener::onClientError(int errorCode)
     refreshState();
 }
 
-void NetworkListener::onWarning(int warningCode) { Warn(FString::Printf("received warning %d from client", warningCode)); }
+void NetworkListener::onWarning(int warningCode)
+{
+    Warn(FString::Printf("received warning %d from client", warningCode));
+}
 
 void NetworkListener::onServerError(int errorCode)
 {
@@ -98,8 +120,8 @@ void NetworkListener::onDisconnected()
         view->refreshRoom();
 }
 
-void NetworkListener::RoomResult(int localPlayerNr, int errorCode, const Common::JString& errorString, const char* Joined,
-                                 const char* Failed)
+void NetworkListener::RoomResult(int localPlayerNr, int errorCode, const Common::JString& errorString,
+                                 const char* Joined, const char* Failed)
 {
     refreshState();
     if (errorCode == 0)
@@ -113,26 +135,27 @@ void NetworkListener::RoomResult(int localPlayerNr, int errorCode, const Common:
         joinRoomCallback(errorCode == 0);
 }
 
-void NetworkListener::onCreateRoomResult(int localPlayerNr, const Common::Hashtable&, const Common::Hashtable&, int errorCode,
-                                         const Common::JString& errorString)
+void NetworkListener::onCreateRoomResult(int localPlayerNr, const Common::Hashtable&, const Common::Hashtable&,
+                                         int errorCode, const Common::JString& errorString)
 {
     RoomResult(localPlayerNr, errorCode, errorString, "room has been created", "opCreateRoom() failed: %s");
 }
 
-void NetworkListener::onJoinOrCreateRoomResult(int localPlayerNr, const Common::Hashtable&, const Common::Hashtable&, int errorCode,
-                                               const Common::JString& errorString)
+void NetworkListener::onJoinOrCreateRoomResult(int localPlayerNr, const Common::Hashtable&, const Common::Hashtable&,
+                                               int errorCode, const Common::JString& errorString)
 {
     RoomResult(localPlayerNr, errorCode, errorString, "room has been entered", "opJoinOrCreateRoom() failed: %s");
 }
 
-void NetworkListener::onJoinRoomResult(int localPlayerNr, const Common::Hashtable&, const Common::Hashtable&, int errorCode,
-                                       const Common::JString& errorString)
+void NetworkListener::onJoinRoomResult(int localPlayerNr, const Common::Hashtable&, const Common::Hashtable&,
+                                       int errorCode, const Common::JString& errorString)
 {
-    RoomResult(localPlayerNr, errorCode, errorString, "game room has been successfully joined", "opJoinRoom() failed: %s");
+    RoomResult(localPlayerNr, errorCode, errorString, "game room has been successfully joined",
+               "opJoinRoom() failed: %s");
 }
 
-void NetworkListener::onJoinRandomRoomResult(int localPlayerNr, const Common::Hashtable&, const Common::Hashtable&, int errorCode,
-                                             const Common::JString& errorString)
+void NetworkListener::onJoinRandomRoomResult(int localPlayerNr, const Common::Hashtable&, const Common::Hashtable&,
+                                             int errorCode, const Common::JString& errorString)
 {
     if (errorCode == LoadBalancing::ErrorCode::NO_MATCH_FOUND)
     {
@@ -141,7 +164,8 @@ void NetworkListener::onJoinRandomRoomResult(int localPlayerNr, const Common::Ha
         createRoom();
         return;
     }
-    RoomResult(localPlayerNr, errorCode, errorString, "game room has been successfully joined", "opJoinRandomRoom() failed: %s");
+    RoomResult(localPlayerNr, errorCode, errorString, "game room has been successfully joined",
+               "opJoinRandomRoom() failed: %s");
 }
 
 void NetworkListener::createRoom()
@@ -232,7 +256,10 @@ void NetworkListener::onRoomListChanged()
     view->updateRoomList(Names.data(), static_cast<int32>(Names.size()));
 }
 
-void NetworkListener::onRoomPropertiesChange(const Common::Hashtable&) { Warn("onRoomPropertiesChange has been called"); }
+void NetworkListener::onRoomPropertiesChange(const Common::Hashtable&)
+{
+    Warn("onRoomPropertiesChange has been called");
+}
 
 void NetworkListener::onAppStatsChanged()
 {

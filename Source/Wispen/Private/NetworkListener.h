@@ -16,11 +16,12 @@ public:
     void onClientError(int errorCode) override;
     void onWarning(int warningCode) override;
     void onServerError(int errorCode) override;
-    void onPlayerJoinedRoom(int playerNr, const std::vector<int>& playerNrs, const ExitGames::LoadBalancing::Player& player) override;
+    void onPlayerJoinedRoom(int playerNr, const std::vector<int>& playerNrs,
+                            const ExitGames::LoadBalancing::Player& player) override;
     void onPlayerLeftRoom(int playerNr, bool isInactive) override;
     void onEventReceived(int playerNr, uint8_t eventCode, const ExitGames::Common::Object& content) override;
-    void onConnectResult(int errorCode, const ExitGames::Common::JString& errorString, const ExitGames::Common::JString& cluster,
-                         const ExitGames::Common::JString& region) override;
+    void onConnectResult(int errorCode, const ExitGames::Common::JString& errorString,
+                         const ExitGames::Common::JString& cluster, const ExitGames::Common::JString& region) override;
     void onDisconnected() override;
     void onCreateRoomResult(int localPlayerNr, const ExitGames::Common::Hashtable& roomProperties,
                             const ExitGames::Common::Hashtable& playerProperties, int errorCode,

@@ -14,10 +14,14 @@ void UQVNBlueprintFunctionLibrary::Register(TClassBuilder<UQVNBlueprintFunctionL
     B.Function<&L::Display>("Display", {"text"})
         .Function<&L::DisplayWarn>("DisplayWarn", {"text"})
         .Function<&L::DisplayError>("DisplayError", {"text"})
-        .Function<&L::GetGameManager>("GetGameManager", {"FindResults"}, FUNC_BlueprintCallable | FUNC_Public | FUNC_HasOutParms)
-        .Function<&L::GetStateManager>("GetStateManager", {"FindResults"}, FUNC_BlueprintCallable | FUNC_Public | FUNC_HasOutParms)
-        .Function<&L::GetNetworkManager>("GetNetworkManager", {"FindResults"}, FUNC_BlueprintCallable | FUNC_Public | FUNC_HasOutParms)
-        .Function<&L::GetHmdDataPublisher>("GetHmdDataPublisher", {"FindResults"}, FUNC_BlueprintCallable | FUNC_Public | FUNC_HasOutParms)
+        .Function<&L::GetGameManager>("GetGameManager", {"FindResults"},
+                                      FUNC_BlueprintCallable | FUNC_Public | FUNC_HasOutParms)
+        .Function<&L::GetStateManager>("GetStateManager", {"FindResults"},
+                                       FUNC_BlueprintCallable | FUNC_Public | FUNC_HasOutParms)
+        .Function<&L::GetNetworkManager>("GetNetworkManager", {"FindResults"},
+                                         FUNC_BlueprintCallable | FUNC_Public | FUNC_HasOutParms)
+        .Function<&L::GetHmdDataPublisher>("GetHmdDataPublisher", {"FindResults"},
+                                           FUNC_BlueprintCallable | FUNC_Public | FUNC_HasOutParms)
         .Function<&L::GetFoveDataPublisher>("GetFoveDataPublisher", {"FindResults"},
                                             FUNC_BlueprintCallable | FUNC_Public | FUNC_HasOutParms);
 }
@@ -30,7 +34,7 @@ void Show(const char* Prefix, const FString& Text, const FColor& Color)
         GEngine->AddOnScreenDebugMessage(-1, 20.0f, Color, FString(Prefix) + Text, true, FVector2D(1, 1));
 }
 
-template <typename T>
+template<typename T>
 T* FindManager(TEnumAsByte<EFindResult::Type>& FindResults)
 {
     T* Found = FindActorOfClass<T>(ASelvarActorUtil::Instance);

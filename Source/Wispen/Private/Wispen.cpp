@@ -3,8 +3,8 @@
 
 IMPLEMENT_PRIMARY_GAME_MODULE(FDefaultGameModuleImpl, Wispen, "Wispen");
 
-IMPLEMENT_ENUM(ENetworkSequence, {"Initial", 0}, {"Loading", 1}, {"Summons", 2}, {"Arranging", 3}, {"ReadyStartGame", 4},
-               {"Game", 5});
+IMPLEMENT_ENUM(ENetworkSequence, {"Initial", 0}, {"Loading", 1}, {"Summons", 2}, {"Arranging", 3},
+               {"ReadyStartGame", 4}, {"Game", 5});
 IMPLEMENT_ENUM(EPlayerType, {"CT_Mireyo", 0}, {"CT_Bort", 1});
 IMPLEMENT_ENUM(ECharacterType, {"CT_Lio", 0}, {"CT_Vos", 1});
 IMPLEMENT_ENUM(EReachReason, {"None", 0}, {"GetBlue", 1}, {"GetRed", 2}, {"GoalBlue", 3}, {"GoalRed", 4});

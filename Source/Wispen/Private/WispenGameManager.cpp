@@ -40,7 +40,10 @@ bool StepOffset(int32 Step, int32& DColumn, int32& DRow)
 }
 
 bool IsRed(const AGhostActor* Ghost) { return Ghost && Ghost->Color == 1; }
-bool HoldsGhostOf(const ACellActor* Cell, int32 PlayerId) { return Cell->GhostActor && Cell->GhostActor->OwnerPlayerId == PlayerId; }
+bool HoldsGhostOf(const ACellActor* Cell, int32 PlayerId)
+{
+    return Cell->GhostActor && Cell->GhostActor->OwnerPlayerId == PlayerId;
+}
 } // namespace
 
 AWispenGameManager::AWispenGameManager()
@@ -94,7 +97,8 @@ void AWispenGameManager::MoveCursorOnBoard(int32 step)
     if (!IsCursorShown() || !CursorCell || !CursorCell->SquareActor || !StepOffset(step, DColumn, DRow))
         return;
     ABoardManager* Board = GetBoardManager();
-    ACellActor* Target = Board->FindCell(CursorCell->SquareActor->Column + DColumn, CursorCell->SquareActor->Row + DRow);
+    ACellActor* Target =
+        Board->FindCell(CursorCell->SquareActor->Column + DColumn, CursorCell->SquareActor->Row + DRow);
     if (!Target || !Target->SquareActor)
         return;
     const int32 Type = Target->SquareActor->SquareType;
@@ -126,7 +130,8 @@ TArray<std::pair<ACellActor*, int32>> AWispenGameManager::LayPatternOverBoard(AG
         return Out;
     for (int32 I = 0; I < Pattern.Num(); ++I)
         for (int32 J = 0; J < Pattern[I].Num(); ++J)
-            if (ACellActor* Cell = Board->FindCell(SelectedCell->SquareActor->Column + J - C2, SelectedCell->SquareActor->Row + I - R2))
+            if (ACellActor* Cell = Board->FindCell(SelectedCell->SquareActor->Column + J - C2,
+                                                   SelectedCell->SquareActor->Row + I - R2))
                 Out.Add({Cell, Pattern[I][J]});
     return Out;
 }
@@ -134,7 +139,8 @@ TArray<std::pair<ACellActor*, int32>> AWispenGameManager::LayPatternOverBoard(AG
 void AWispenGameManager::MoveCursorInPattern(AGhostActor* ghost, int32 step)
 {
     int32 DColumn = 0, DRow = 0;
-    if (!IsCursorShown() || !SelectedCell || !CursorCell || !CursorCell->SquareActor || !StepOffset(step, DColumn, DRow))
+    if (!IsCursorShown() || !SelectedCell || !CursorCell || !CursorCell->SquareActor ||
+        !StepOffset(step, DColumn, DRow))
         return;
     ABoardManager* Board = GetBoardManager();
     for (ACellActor* Cell : Board->Cells)
@@ -145,13 +151,15 @@ void AWispenGameManager::MoveCursorInPattern(AGhostActor* ghost, int32 step)
 
     for (int32 K = 1;; ++K)
     {
-        ACellActor* Candidate = Board->FindCell(CursorCell->SquareActor->Column + K * DColumn, CursorCell->SquareActor->Row + K * DRow);
+        ACellActor* Candidate =
+            Board->FindCell(CursorCell->SquareActor->Column + K * DColumn, CursorCell->SquareActor->Row + K * DRow);
         if (!Candidate)
             return;
         const ASquareActor* Square = Candidate->SquareActor;
         const bool bSkip = Candidate->MovePatternValue == 1 || !Square || Square->SquareType == ESquareType::SQ_Dummy ||
                            (Candidate->MovePatternValue != 2 && HoldsGhostOf(Candidate, LocalPlayerId)) ||
-                           Square->SquareType == OwnSideGoalType() || (Square->SquareType == OtherSideGoalType() && IsRed(ghost)) ||
+                           Square->SquareType == OwnSideGoalType() ||
+                           (Square->SquareType == OtherSideGoalType() && IsRed(ghost)) ||
                            Square->ItemOnSquare == EItemTypeOnSquare::PROHIBIT;
         if (bSkip)
             continue;
@@ -169,9 +177,11 @@ void AWispenGameManager::ShowMovableCells(AGhostActor* ghost)
     for (auto& [Cell, Entry] : LayPatternOverBoard(ghost))
     {
         ASquareActor* Square = Cell->SquareActor;
-        if (Entry != 0 || !Square || Square->SquareType == ESquareType::SQ_Dummy || Square->SquareType == OwnSideGoalType())
+        if (Entry != 0 || !Square || Square->SquareType == ESquareType::SQ_Dummy ||
+            Square->SquareType == OwnSideGoalType())
             continue;
-        const bool bNotMovable = (Square->SquareType == OtherSideGoalType() && IsRed(ghost)) || HoldsGhostOf(Cell, LocalPlayerId);
+        const bool bNotMovable =
+            (Square->SquareType == OtherSideGoalType() && IsRed(ghost)) || HoldsGhostOf(Cell, LocalPlayerId);
         Square->Highlight(bNotMovable ? ESquareHighlightType::SH_NotMovable : ESquareHighlightType::SH_Movable);
     }
 }
@@ -319,7 +329,8 @@ bool AWispenGameManager::MoveGhost(int32 fromSquareId, int32 toSquareId, bool is
         }
         const APlayerBattleState* Local = LocalBattleState();
         if (BattleStateWidget && Local)
-            BattleStateWidget->OnSetKillDeathNum(Local->KillRedNum, Local->KillBlueNum, Local->DeathRedNum, Local->DeathBlueNum);
+            BattleStateWidget->OnSetKillDeathNum(Local->KillRedNum, Local->KillBlueNum, Local->DeathRedNum,
+                                                 Local->DeathBlueNum);
         Mover->DelegateOnGhostMovementFinished.AddDynamic(this, &AWispenGameManager::EventOnGhostMovementFinished);
         Mover->OnMove(!isRPC, Source->GetActorLocation(), Target->GetActorLocation(), Victim && Victim != Mover);
     }
@@ -359,13 +370,15 @@ void AWispenGameManager::EventOnGhostMovementFinished(AGhostActor* ghostActor)
         ghostActor->DelegateOnGhostMovementFinished.RemoveAll(this);
 }
 
-bool AWispenGameManager::CheckPlayerWin(APlayerBattleState* P, APlayerBattleState* O, int32 GoalType, int32& winnerId, int32& loserId)
+bool AWispenGameManager::CheckPlayerWin(APlayerBattleState* P, APlayerBattleState* O, int32 GoalType, int32& winnerId,
+                                        int32& loserId)
 {
     ABoardManager* Board = GetBoardManager();
     bool bWins = P->KillBlueNum >= WinKillBlueNum || P->DeathRedNum >= WinDeathRedNum;
     if (!bWins && Board)
         for (ACellActor* Goal : Board->GetGoalCells())
-            if (Goal->SquareActor->SquareType == GoalType && HoldsGhostOf(Goal, P->PlayerId) && Goal->GhostActor->Color == 0)
+            if (Goal->SquareActor->SquareType == GoalType && HoldsGhostOf(Goal, P->PlayerId) &&
+                Goal->GhostActor->Color == 0)
             {
                 bWins = true;
                 break;
@@ -443,14 +456,17 @@ void AWispenGameManager::InitBattle(FPlayerInfo player1, FPlayerInfo player2, bo
     if (!BattleStateWidget)
         BattleStateWidget = FindActorOfClass<ABattleStateWidgetActor>(ASelvarActorUtil::Instance);
     const TSubclassOf<APlayerBattleState> Class =
-        PlayerBattleStateBlueprint.Get() ? PlayerBattleStateBlueprint : TSubclassOf<APlayerBattleState>(APlayerBattleState::StaticClass());
-    Player1BattleState = SpawnAttachedActor<APlayerBattleState>(ASelvarActorUtil::Instance, Class, this, FVector(), FRotator());
+        PlayerBattleStateBlueprint.Get() ? PlayerBattleStateBlueprint
+                                         : TSubclassOf<APlayerBattleState>(APlayerBattleState::StaticClass());
+    Player1BattleState =
+        SpawnAttachedActor<APlayerBattleState>(ASelvarActorUtil::Instance, Class, this, FVector(), FRotator());
     if (Player1BattleState)
     {
         Player1BattleState->PlayerId = player1.PlayerNumber;
         Player1BattleState->Name = player1.Name;
     }
-    Player2BattleState = SpawnAttachedActor<APlayerBattleState>(ASelvarActorUtil::Instance, Class, this, FVector(), FRotator());
+    Player2BattleState =
+        SpawnAttachedActor<APlayerBattleState>(ASelvarActorUtil::Instance, Class, this, FVector(), FRotator());
     if (Player2BattleState)
     {
         Player2BattleState->PlayerId = player2.PlayerNumber;
@@ -538,7 +554,10 @@ ABattleAITypeB* AWispenGameManager::getBattleAI()
     return BattleAIRef;
 }
 
-APlayerBattleState* AWispenGameManager::getBattleState(bool isLocal) { return isLocal == IsPlayer1Side ? Player1BattleState : Player2BattleState; }
+APlayerBattleState* AWispenGameManager::getBattleState(bool isLocal)
+{
+    return isLocal == IsPlayer1Side ? Player1BattleState : Player2BattleState;
+}
 bool AWispenGameManager::getInputActive() { return InputActive; }
 void AWispenGameManager::setInputActive(bool isActive) { InputActive = isActive; }
 

@@ -78,7 +78,10 @@ void NetworkView::addPlayer(int32 playerNr, const char* name)
     UQVNBlueprintFunctionLibrary::Display(FString::Printf("player added: %s / %d ", *EngineText(name), playerNr));
 }
 
-void NetworkView::removePlayer(int32 playerNr) { UQVNBlueprintFunctionLibrary::Display(FString::Printf("player removed: %d", playerNr)); }
+void NetworkView::removePlayer(int32 playerNr)
+{
+    UQVNBlueprintFunctionLibrary::Display(FString::Printf("player removed: %d", playerNr));
+}
 
 void NetworkView::updateRoomList(const char* const* names, int32 count)
 {
@@ -116,7 +119,8 @@ void AWispenNetworkManager::PhotonConnect(const FString playerName, FPhotonEvent
     retiredClient = std::move(listenerClient);
     retiredListener = std::move(networkListener);
     networkListener = std::make_unique<NetworkListener>(this);
-    listenerClient = std::make_unique<LoadBalancing::Client>(*networkListener, Common::JString(*Setting("PhotonAppId=", DefaultAppId)),
+    listenerClient = std::make_unique<LoadBalancing::Client>(*networkListener,
+                                                             Common::JString(*Setting("PhotonAppId=", DefaultAppId)),
                                                              Common::JString(AppVersion), uint8(0), true, uint8(0));
     photonClient = listenerClient.get();
     networkListener->client = photonClient;
@@ -127,13 +131,15 @@ void AWispenNetworkManager::PhotonConnect(const FString playerName, FPhotonEvent
     if (LocalServerMode && !LocalServerIP.IsEmpty())
     {
         UQVNBlueprintFunctionLibrary::Display(FString::Printf("LocalServerMode: %s", *LocalServerIP));
-        photonClient->connect(LoadBalancing::AuthenticationValues(), User, Common::JString(*LocalServerIP), LoadBalancing::ServerType::MASTER_SERVER);
+        photonClient->connect(LoadBalancing::AuthenticationValues(), User, Common::JString(*LocalServerIP),
+                              LoadBalancing::ServerType::MASTER_SERVER);
     }
     else
     {
         const FString NameServer = Setting("PhotonNameServer=", LoadBalancing::DefaultServerAddress);
         UQVNBlueprintFunctionLibrary::Display(FString::Printf("CloudMode: %s", *NameServer));
-        photonClient->connect(LoadBalancing::AuthenticationValues(), User, Common::JString(*NameServer), LoadBalancing::ServerType::NAME_SERVER);
+        photonClient->connect(LoadBalancing::AuthenticationValues(), User, Common::JString(*NameServer),
+                              LoadBalancing::ServerType::NAME_SERVER);
     }
 }
 
@@ -171,7 +177,10 @@ void AWispenNetworkManager::PhotonLeaveRoom()
     photonClient->opLeaveRoom(false, false);
 }
 
-bool AWispenNetworkManager::IsInRoom() const { return photonClient && photonClient->getState() == LoadBalancing::PeerStates::Joined; }
+bool AWispenNetworkManager::IsInRoom() const
+{
+    return photonClient && photonClient->getState() == LoadBalancing::PeerStates::Joined;
+}
 
 bool AWispenNetworkManager::IsMasterClient()
 {
@@ -254,7 +263,7 @@ void AWispenNetworkManager::updateAppStats()
 
 // ---- Senders ----
 
-template <typename... KV>
+template<typename... KV>
 void AWispenNetworkManager::Send(uint8 EventCode, uint8 Command, bool bReliable, KV&&... KeyValues)
 {
     if (OfflineMode || !photonClient)
@@ -269,14 +278,18 @@ namespace
 {
 using FEntry = std::pair<Common::Key, Common::Object>;
 FEntry Arg(uint8 Key, int32 Value) { return {Common::Key(uint8_t(Key)), Common::Object(int32_t(Value))}; }
-FEntry Time(uint8 Key, const FDateTime& Value) { return {Common::Key(uint8_t(Key)), Common::Object(int64_t(Value.GetTicks()))}; }
+FEntry Time(uint8 Key, const FDateTime& Value)
+{
+    return {Common::Key(uint8_t(Key)), Common::Object(int64_t(Value.GetTicks()))};
+}
 } // namespace
 
 using namespace WispenProtocol;
 
 void AWispenNetworkManager::SendSequenceUpdateRequest(ENetworkSequence sequence, FDateTime executeAt)
 {
-    Send(CODE_REQ, COM_SEQUENCE_UPDATE, true, Arg(2, int32(sequence)), Time(3, FDateTime::UtcNow()), Time(4, executeAt));
+    Send(CODE_REQ, COM_SEQUENCE_UPDATE, true, Arg(2, int32(sequence)), Time(3, FDateTime::UtcNow()),
+         Time(4, executeAt));
 }
 void AWispenNetworkManager::SendFinishCutsceneRequest() { Send(CODE_REQ, COM_FINISH_CUTSCENE, true); }
 void AWispenNetworkManager::SendReadyGameStartRequest() { Send(CODE_REQ, COM_READY_GAME_START, true); }
@@ -292,12 +305,19 @@ void AWispenNetworkManager::SendItemRequest(int32 itemType, int32 target, int32 
 {
     Send(CODE_REQ, COM_ITEM, true, Arg(2, itemType), Arg(3, target), Arg(4, p1), Arg(5, p2));
 }
-void AWispenNetworkManager::SendSelectGhostRequest(int32 ghostId) { Send(CODE_REQ, COM_SELECT_GHOST, true, Arg(2, ghostId)); }
-void AWispenNetworkManager::SendDeselectGhostRequest(int32 ghostId) { Send(CODE_REQ, COM_DESELECT_GHOST, true, Arg(2, ghostId)); }
+void AWispenNetworkManager::SendSelectGhostRequest(int32 ghostId)
+{
+    Send(CODE_REQ, COM_SELECT_GHOST, true, Arg(2, ghostId));
+}
+void AWispenNetworkManager::SendDeselectGhostRequest(int32 ghostId)
+{
+    Send(CODE_REQ, COM_DESELECT_GHOST, true, Arg(2, ghostId));
+}
 
 void AWispenNetworkManager::SendSequenceUpdateResponse(ENetworkSequence sequence, FDateTime executeAt)
 {
-    Send(CODE_RES, COM_SEQUENCE_UPDATE, true, Arg(2, int32(sequence)), Time(3, FDateTime::UtcNow()), Time(4, executeAt));
+    Send(CODE_RES, COM_SEQUENCE_UPDATE, true, Arg(2, int32(sequence)), Time(3, FDateTime::UtcNow()),
+         Time(4, executeAt));
 }
 void AWispenNetworkManager::SendFinishCutsceneResponse() { Send(CODE_RES, COM_FINISH_CUTSCENE, true); }
 void AWispenNetworkManager::SendReadyGameStartResponse() { Send(CODE_RES, COM_READY_GAME_START, true); }
@@ -313,8 +333,14 @@ void AWispenNetworkManager::SendItemResponse(int32 itemType, int32 target, int32
 {
     Send(CODE_RES, COM_ITEM, true, Arg(2, itemType), Arg(3, target), Arg(4, p1), Arg(5, p2));
 }
-void AWispenNetworkManager::SendSelectGhostResponse(int32 ghostId) { Send(CODE_RES, COM_SELECT_GHOST, true, Arg(2, ghostId)); }
-void AWispenNetworkManager::SendDeselectGhostResponse(int32 ghostId) { Send(CODE_RES, COM_DESELECT_GHOST, true, Arg(2, ghostId)); }
+void AWispenNetworkManager::SendSelectGhostResponse(int32 ghostId)
+{
+    Send(CODE_RES, COM_SELECT_GHOST, true, Arg(2, ghostId));
+}
+void AWispenNetworkManager::SendDeselectGhostResponse(int32 ghostId)
+{
+    Send(CODE_RES, COM_DESELECT_GHOST, true, Arg(2, ghostId));
+}
 
 void AWispenNetworkManager::SendArrangement(const TArray<AGhostActor*>& ghosts)
 {
@@ -330,8 +356,8 @@ void AWispenNetworkManager::SendArrangement(const TArray<AGhostActor*>& ghosts)
 
 void AWispenNetworkManager::SendPlayerInfo(const FPlayerInfo& info)
 {
-    Send(CODE_PUB, COM_PLAYER_INFO, true, Arg(2, info.PlayerNumber), FEntry{Common::Key(uint8_t(3)), Common::Object(Common::JString(*info.Name))},
-         Arg(4, int32(info.PlayerType)));
+    Send(CODE_PUB, COM_PLAYER_INFO, true, Arg(2, info.PlayerNumber),
+         FEntry{Common::Key(uint8_t(3)), Common::Object(Common::JString(*info.Name))}, Arg(4, int32(info.PlayerType)));
 }
 
 void AWispenNetworkManager::PublishHmdData(FHmdData hmdData)

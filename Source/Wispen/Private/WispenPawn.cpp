@@ -55,12 +55,14 @@ void AWispenPawn::OnKeyNo() { CallOnAllImplementers(&IQVNInputInterface::Execute
 
 void AWispenPawn::OnAxisX(float value)
 {
-    StickRule(value, LastAxisX, LastFireTimeX, &IQVNInputInterface::Execute_OnInputLeft, &IQVNInputInterface::Execute_OnInputRight);
+    StickRule(value, LastAxisX, LastFireTimeX, &IQVNInputInterface::Execute_OnInputLeft,
+              &IQVNInputInterface::Execute_OnInputRight);
 }
 
 void AWispenPawn::OnAxisY(float value)
 {
-    StickRule(value, LastAxisY, LastFireTimeY, &IQVNInputInterface::Execute_OnInputDown, &IQVNInputInterface::Execute_OnInputUp);
+    StickRule(value, LastAxisY, LastFireTimeY, &IQVNInputInterface::Execute_OnInputDown,
+              &IQVNInputInterface::Execute_OnInputUp);
 }
 
 // Compared in double precision: the single-precision 0.9 and -0.9 lie inside the dead zone.

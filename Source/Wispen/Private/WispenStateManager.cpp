@@ -21,8 +21,10 @@ void AWispenStateManager::Register(TClassBuilder<AWispenStateManager>& B)
         .Property<&AWispenStateManager::IsPlayedCutScene>("IsPlayedCutScene", CPF_BlueprintReadWrite)
         .Property<&AWispenStateManager::ARRANGEMENT_TIME>("ARRANGEMENT_TIME", CPF_BlueprintReadOnly)
         .Function<&AWispenStateManager::ConsumeNetworkSequence>("ConsumeNetworkSequence", {}, Protected)
-        .Function<&AWispenStateManager::EnqueueNetworkSequence>("EnqueueNetworkSequence", {"seq", "dateTime2beExecuted"}, Protected)
-        .Function<&AWispenStateManager::ReqNetworkSequenceRPC>("ReqNetworkSequenceRPC", {"sequence", "specifiedTime"}, Protected)
+        .Function<&AWispenStateManager::EnqueueNetworkSequence>("EnqueueNetworkSequence",
+                                                                {"seq", "dateTime2beExecuted"}, Protected)
+        .Function<&AWispenStateManager::ReqNetworkSequenceRPC>("ReqNetworkSequenceRPC", {"sequence", "specifiedTime"},
+                                                               Protected)
         .Function<&AWispenStateManager::SetPlayerInfo>("SetPlayerInfo", {"playerName", "playerType", "isLocal"})
         .Function<&AWispenStateManager::GetPlayerType>("GetPlayerType", {"isLocal"})
         .Function<&AWispenStateManager::GetInitialized>("GetInitialized")
@@ -46,14 +48,17 @@ void AWispenStateManager::Register(TClassBuilder<AWispenStateManager>& B)
         .Function<&AWispenStateManager::QuitBattle>("QuitBattle", {}, Protected)
         .Function<&AWispenStateManager::SummonsPlayer>("SummonsPlayer", {"characterType"}, Protected)
         .Function<&AWispenStateManager::SummonsEnemy>("SummonsEnemy", {"characterType"}, Protected)
-        .Event<&AWispenStateManager::EventExecuteNetworkSequenceAction>("EventExecuteNetworkSequenceAction", {"nextSequence"}, FUNC_Protected)
+        .Event<&AWispenStateManager::EventExecuteNetworkSequenceAction>("EventExecuteNetworkSequenceAction",
+                                                                        {"nextSequence"}, FUNC_Protected)
         .Event<&AWispenStateManager::HmdDataReceivedEvent>("HmdDataReceivedEvent", {"hmdData"}, FUNC_Protected)
         .Event<&AWispenStateManager::EventOnPlayerConnected>("EventOnPlayerConnected", {"playerNr"}, FUNC_Protected)
-        .Event<&AWispenStateManager::EventOnPlayerDisconnected>("EventOnPlayerDisconnected", {"playerNr"}, FUNC_Protected)
-        .Event<&AWispenStateManager::ExecuteChangeTurnEvent>("ExecuteChangeTurnEvent",
-                                                             {"isMasterClient", "isActive", "isPlayer1Reach", "isPlayer2Reach"},
-                                                             FUNC_Protected)
-        .Event<&AWispenStateManager::ExecuteEndGameEvent>("ExecuteEndGameEvent", {"isWin"}, FUNC_Protected | FUNC_BlueprintCallable);
+        .Event<&AWispenStateManager::EventOnPlayerDisconnected>("EventOnPlayerDisconnected", {"playerNr"},
+                                                                FUNC_Protected)
+        .Event<&AWispenStateManager::ExecuteChangeTurnEvent>(
+            "ExecuteChangeTurnEvent", {"isMasterClient", "isActive", "isPlayer1Reach", "isPlayer2Reach"},
+            FUNC_Protected)
+        .Event<&AWispenStateManager::ExecuteEndGameEvent>("ExecuteEndGameEvent", {"isWin"},
+                                                          FUNC_Protected | FUNC_BlueprintCallable);
 }
 
 AWispenStateManager::AWispenStateManager()
@@ -232,7 +237,9 @@ void AWispenStateManager::InitNetworkBinding()
     NetworkListener* Listener = Network ? Network->GetListener() : nullptr;
     if (!Listener)
         return;
-    Listener->customEventCallback = [this](int32 Nr, uint8 Code, const ExitGames::Common::Object& Content) { OnCustomEvent(Nr, Code, Content); };
+    Listener->customEventCallback = [this](int32 Nr, uint8 Code, const ExitGames::Common::Object& Content) {
+        OnCustomEvent(Nr, Code, Content);
+    };
     Listener->playerJoinedCallback = [this](int32 Nr) { EventOnPlayerConnected(Nr); };
     Listener->playerLeftCallback = [this](int32 Nr) { EventOnPlayerDisconnected(Nr); };
 }
@@ -279,8 +286,8 @@ void AWispenStateManager::AdvancePhase(ENetworkSequence Next)
             Network->SendSequenceUpdateRequest(Next, FDateTime::UtcNow() + PhaseLeadTime);
 }
 
-void AWispenStateManager::LocalHandshake(bool& LocalFlag, bool& RemoteFlag, void (AWispenNetworkManager::*ClientRequest)(),
-                                         ENetworkSequence Next)
+void AWispenStateManager::LocalHandshake(bool& LocalFlag, bool& RemoteFlag,
+                                         void (AWispenNetworkManager::*ClientRequest)(), ENetworkSequence Next)
 {
     LocalFlag = true;
     if (IsOffline())
@@ -494,7 +501,9 @@ void AWispenStateManager::OnCustomEvent(int32, uint8 eventCode, const ExitGames:
     case CODE_REQ: OnReceiveRequest(Table); break;
     case CODE_RES: OnReceiveResponse(Table); break;
     case CODE_PUB: OnReceivePublish(Table); break;
-    default: UQVNBlueprintFunctionLibrary::DisplayError(FString::Printf("Reiceived Unknown EventCode: %d", int(eventCode))); break;
+    default:
+        UQVNBlueprintFunctionLibrary::DisplayError(FString::Printf("Reiceived Unknown EventCode: %d", int(eventCode)));
+        break;
     }
 }
 
@@ -518,7 +527,8 @@ void AWispenStateManager::OnReceiveRequest(ExitGames::Common::Hashtable table)
         Warn("Reiceived CODE_REQ -> COM_SEQUENCE_UPDATE");
         EnqueueReceivedPhase(table);
         if (Network)
-            Network->SendSequenceUpdateResponse(static_cast<ENetworkSequence>(static_cast<uint8>(A)), FDateTime(ReadInt64(table, 4)));
+            Network->SendSequenceUpdateResponse(static_cast<ENetworkSequence>(static_cast<uint8>(A)),
+                                                FDateTime(ReadInt64(table, 4)));
         break;
     case COM_FINISH_CUTSCENE:
         Warn("Reiceived CODE_REQ -> COM_FINISH_CUTSCENE");
@@ -607,7 +617,8 @@ void AWispenStateManager::OnReceivePublish(ExitGames::Common::Hashtable table)
         table.read(uint8_t(3), Colours);
         const int32 Count = ReadInt32(table, 4);
         TArray<std::pair<int32, int32>> Pairs;
-        for (int32 I = 0; I < Count && static_cast<size_t>(I) < Ids.size() && static_cast<size_t>(I) < Colours.size(); ++I)
+        for (int32 I = 0; I < Count && static_cast<size_t>(I) < Ids.size() && static_cast<size_t>(I) < Colours.size();
+             ++I)
         {
             UQVNBlueprintFunctionLibrary::DisplayWarn(FString::Printf("Get arrangement of ghost id: %d", Ids[I]));
             Pairs.Add({Colours[I], Ids[I]});

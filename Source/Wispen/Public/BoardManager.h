@@ -44,6 +44,7 @@ public:
     TSubclassOf<AGhostActor> GhostBlueprint;
 
 private:
-    void SummonGhosts(int32 SquareType, int32 FirstId, int32 playerId, ECharacterType characterType, bool IsMine, bool bTurn);
+    void SummonGhosts(int32 SquareType, int32 FirstId, int32 playerId, ECharacterType characterType, bool IsMine,
+                      bool bTurn);
     int32 CountSquaresOfType(int32 SquareType) const;
 };

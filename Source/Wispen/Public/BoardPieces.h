@@ -47,7 +47,10 @@ public:
     EItemTypeOnSquare ItemOnSquare = EItemTypeOnSquare::NONE;
     ESquareHighlightType HighlightType = ESquareHighlightType::SH_None;
 
-    void OnHighlighted(ESquareHighlightType squareHighLightType) { BLUEPRINT_EVENT_BODY(OnHighlighted, squareHighLightType); }
+    void OnHighlighted(ESquareHighlightType squareHighLightType)
+    {
+        BLUEPRINT_EVENT_BODY(OnHighlighted, squareHighLightType);
+    }
     void OnSetAsDummy() { BLUEPRINT_EVENT_BODY(OnSetAsDummy); }
     void OnSetAsGoal(bool isMyGoal) { BLUEPRINT_EVENT_BODY(OnSetAsGoal, isMyGoal); }
     void OnSetAsGoalBefore(bool isMyGoal) { BLUEPRINT_EVENT_BODY(OnSetAsGoalBefore, isMyGoal); }
@@ -85,7 +88,10 @@ public:
     void OnDie(FVector attacker) { BLUEPRINT_EVENT_BODY(OnDie, attacker); }
     void OnFinish(bool isWin) { BLUEPRINT_EVENT_BODY(OnFinish, isWin); }
     void OnGameStart() { BLUEPRINT_EVENT_BODY(OnGameStart); }
-    void OnMove(bool IsMine, FVector start, FVector end, bool isAttack) { BLUEPRINT_EVENT_BODY(OnMove, IsMine, start, end, isAttack); }
+    void OnMove(bool IsMine, FVector start, FVector end, bool isAttack)
+    {
+        BLUEPRINT_EVENT_BODY(OnMove, IsMine, start, end, isAttack);
+    }
     void OnPositioningStart() { BLUEPRINT_EVENT_BODY(OnPositioningStart); }
     void OnSelected(bool IsMine) { BLUEPRINT_EVENT_BODY(OnSelected, IsMine); }
 };

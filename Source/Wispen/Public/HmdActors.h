@@ -25,10 +25,19 @@ public:
     {
         BLUEPRINT_EVENT_BODY(GetEyeGaze_inWorldSpace, bRelativeToHMD, OutLeftVector, OutRightVector);
     }
-    void GetEyePositions(FVector& OutLeftEye, FVector& OutRightEye) { BLUEPRINT_EVENT_BODY(GetEyePositions, OutLeftEye, OutRightEye); }
-    void GetEyesClosed(bool& LeftEyeClosed, bool& RightEyeClosed) { BLUEPRINT_EVENT_BODY(GetEyesClosed, LeftEyeClosed, RightEyeClosed); }
+    void GetEyePositions(FVector& OutLeftEye, FVector& OutRightEye)
+    {
+        BLUEPRINT_EVENT_BODY(GetEyePositions, OutLeftEye, OutRightEye);
+    }
+    void GetEyesClosed(bool& LeftEyeClosed, bool& RightEyeClosed)
+    {
+        BLUEPRINT_EVENT_BODY(GetEyesClosed, LeftEyeClosed, RightEyeClosed);
+    }
     void GetGazeConvergence(FVector& GazeDirection) { BLUEPRINT_EVENT_BODY(GetGazeConvergence, GazeDirection); }
-    void IsEyeTrackingCalibrating(bool& isCalibrating) { BLUEPRINT_EVENT_BODY(IsEyeTrackingCalibrating, isCalibrating); }
+    void IsEyeTrackingCalibrating(bool& isCalibrating)
+    {
+        BLUEPRINT_EVENT_BODY(IsEyeTrackingCalibrating, isCalibrating);
+    }
     void IsFoveStereoEnabled(bool& isEnabled) { BLUEPRINT_EVENT_BODY(IsFoveStereoEnabled, isEnabled); }
 };
 

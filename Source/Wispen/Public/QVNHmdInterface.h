@@ -24,7 +24,7 @@ public:
     virtual FVector GetPosition_Implementation() { return FVector(); }
     virtual bool GetIsEnabled_Implementation() { return false; }
 
-#define QVN_HMD_EXECUTE(Func) \
+#define QVN_HMD_EXECUTE(Func)                                                                                          \
     static auto Execute_##Func(UObject* O) { INTERFACE_EXECUTE_BODY(IQVNHmdInterface, Func, O); }
     QVN_HMD_EXECUTE(GetLookAtPosition)
     QVN_HMD_EXECUTE(GetGazeDirection)

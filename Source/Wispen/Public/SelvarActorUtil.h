@@ -16,7 +16,7 @@ public:
 };
 
 // The first actor of class T (subclasses included) in the context's world, or null.
-template <typename T>
+template<typename T>
 T* FindActorOfClass(const UObject* Context)
 {
     UWorld* World = Context && IsValid(Context) ? Context->GetWorld() : nullptr;
@@ -29,7 +29,7 @@ T* FindActorOfClass(const UObject* Context)
 
 // Spawns an actor of Class (T or a subclass) in the context's world, attaches it to Parent
 // keeping its relative transform, and places it relative to Parent. Null when nothing spawned.
-template <typename T>
+template<typename T>
 T* SpawnAttachedActor(const UObject* Context, TSubclassOf<T> Class, AActor* Parent, const FVector& Location,
                       const FRotator& Rotation)
 {

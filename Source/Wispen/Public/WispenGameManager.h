@@ -85,7 +85,8 @@ public:
     std::function<void(int32 fromSquareId, int32 toSquareId)> OnLocalMove = [](int32, int32) {};
     std::function<void(int32 ghostId)> OnLocalSelectGhost = [](int32) {};
     std::function<void(int32 ghostId)> OnLocalDeselectGhost = [](int32) {};
-    std::function<void(int32 itemId, int32 target, int32 p1, int32 p2)> OnLocalUseItem = [](int32, int32, int32, int32) {};
+    std::function<void(int32 itemId, int32 target, int32 p1, int32 p2)> OnLocalUseItem = [](int32, int32, int32,
+                                                                                            int32) {};
 
     FGameManagerDelegate DelegateOnGhostMovementFinished;
 

@@ -31,5 +31,6 @@ public:
 private:
     void CallOnAllImplementers(void (*Execute)(UObject*));
     // The stick rule of one axis: Negative below -0.9, Positive above 0.9, with repeat.
-    void StickRule(float Value, float& LastAxis, FDateTime& LastFireTime, void (*Negative)(UObject*), void (*Positive)(UObject*));
+    void StickRule(float Value, float& LastAxis, FDateTime& LastFireTime, void (*Negative)(UObject*),
+                   void (*Positive)(UObject*));
 };

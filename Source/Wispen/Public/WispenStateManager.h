@@ -119,7 +119,8 @@ protected:
     // Offline: queue Next now. Online: the master asks the peer for Next at now + 2 s.
     void AdvancePhase(ENetworkSequence Next);
     // A handshake: the local side is done; the master moves on once both are.
-    void LocalHandshake(bool& LocalFlag, bool& RemoteFlag, void (AWispenNetworkManager::*ClientRequest)(), ENetworkSequence Next);
+    void LocalHandshake(bool& LocalFlag, bool& RemoteFlag, void (AWispenNetworkManager::*ClientRequest)(),
+                        ENetworkSequence Next);
     void RemoteHandshake(bool& LocalFlag, bool& RemoteFlag, ENetworkSequence Next);
     // This machine's and the opponent's player numbers: 1 and 2 offline, the room's numbers online.
     bool GetPlayerNumbers(int32& Local, int32& Remote, const char* Caller);

@@ -73,8 +73,7 @@ struct FPlayerInfo
 };
 
 struct FPawnData
-{
-};
+{};
 
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FGameManagerDelegate, AGhostActor*, ghost);
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FGhostActorDelegate, AGhostActor*, ghostActor);

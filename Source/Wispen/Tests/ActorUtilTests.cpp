@@ -14,22 +14,23 @@ TEST(CommandLineGetter, ReadsNamedValuesByTheEngineRules)
     };
     const FRow Rows[] = {
         {"-ip=10.0.0.2 -port=5055", "ip=", "10.0.0.2"},
-        {"-ip=10.0.0.2", "IP=", "10.0.0.2"},                       // case ignored
-        {"-name=\"Ann Lee\" -x=1", "name=", "Ann Lee"},             // quoted value keeps blanks
-        {"\"-name=Ann Lee\" -x=1", "name=", "Ann Lee"},             // quote before the name
-        {"-zip=1 -ip=2", "ip=", "2"},                               // "ip=" inside "zip=" is skipped
-        {"-ship=1", "ip=", "invalid_token"},                        // only inside a word
-        {"-ip=", "ip=", ""},                                        // present, empty
-        {"-list=a,b -x=1", "list=", "a"},                           // comma ends the value
-        {"-v=(1) -x=1", "v=", "(1"},                                // so does a closing parenthesis
-        {"-ip=   7 -x", "ip=", "7"},                                // blanks after the name skipped
+        {"-ip=10.0.0.2", "IP=", "10.0.0.2"},            // case ignored
+        {"-name=\"Ann Lee\" -x=1", "name=", "Ann Lee"}, // quoted value keeps blanks
+        {"\"-name=Ann Lee\" -x=1", "name=", "Ann Lee"}, // quote before the name
+        {"-zip=1 -ip=2", "ip=", "2"},                   // "ip=" inside "zip=" is skipped
+        {"-ship=1", "ip=", "invalid_token"},            // only inside a word
+        {"-ip=", "ip=", ""},                            // present, empty
+        {"-list=a,b -x=1", "list=", "a"},               // comma ends the value
+        {"-v=(1) -x=1", "v=", "(1"},                    // so does a closing parenthesis
+        {"-ip=   7 -x", "ip=", "7"},                    // blanks after the name skipped
         {"-port=5055", "ip=", "invalid_token"},
         {"-port=5055", "", "invalid_token"},
     };
     for (const FRow& R : Rows)
     {
         FCommandLine::Set(R.CommandLine);
-        EXPECT_EQ(UCommandLinneGetter::getCommandLineArgument(R.Name), FString(R.Expected)) << R.CommandLine << " / " << R.Name;
+        EXPECT_EQ(UCommandLinneGetter::getCommandLineArgument(R.Name), FString(R.Expected))
+            << R.CommandLine << " / " << R.Name;
     }
     FCommandLine::Set(*(FString("-k=") + FString(std::string(5000, 'v'))));
     EXPECT_EQ(UCommandLinneGetter::getCommandLineArgument("k=").Len(), 4095);
@@ -120,8 +121,8 @@ TEST(SpawnAttached, SpawnsAttachesAndPlacesOrReturnsNull)
     FTestWorld W(WispenTestLevel());
     AActor* Parent = W.Spawn<AActor>();
     Parent->SetActorLocation({100, 200, 0});
-    auto* G = SpawnAttachedActor<AWispenGameManager>(ASelvarActorUtil::Instance, AWispenGameManager::StaticClass(), Parent,
-                                                     FVector(10, 0, 0), FRotator(0, 90, 0));
+    auto* G = SpawnAttachedActor<AWispenGameManager>(ASelvarActorUtil::Instance, AWispenGameManager::StaticClass(),
+                                                     Parent, FVector(10, 0, 0), FRotator(0, 90, 0));
     ASSERT_NE(G, nullptr);
     EXPECT_EQ(G->GetAttachParentActor(), Parent);
     EXPECT_NEAR(G->GetActorLocation().X, 110, 1e-3);
@@ -129,12 +130,14 @@ TEST(SpawnAttached, SpawnsAttachesAndPlacesOrReturnsNull)
 
     // A class outside T, no class, or no world: nothing spawned.
     const int32 Before = W.World()->GetActors().Num();
-    EXPECT_EQ(SpawnAttachedActor<AWispenGameManager>(ASelvarActorUtil::Instance, AWispenStateManager::StaticClass(), Parent,
-                                                     FVector(), FRotator()),
+    EXPECT_EQ(SpawnAttachedActor<AWispenGameManager>(ASelvarActorUtil::Instance, AWispenStateManager::StaticClass(),
+                                                     Parent, FVector(), FRotator()),
               nullptr);
-    EXPECT_EQ(SpawnAttachedActor<AWispenGameManager>(ASelvarActorUtil::Instance, nullptr, Parent, FVector(), FRotator()),
-              nullptr);
-    EXPECT_EQ(SpawnAttachedActor<AWispenGameManager>(nullptr, AWispenGameManager::StaticClass(), Parent, FVector(), FRotator()),
+    EXPECT_EQ(
+        SpawnAttachedActor<AWispenGameManager>(ASelvarActorUtil::Instance, nullptr, Parent, FVector(), FRotator()),
+        nullptr);
+    EXPECT_EQ(SpawnAttachedActor<AWispenGameManager>(nullptr, AWispenGameManager::StaticClass(), Parent, FVector(),
+                                                     FRotator()),
               nullptr);
     EXPECT_EQ(W.World()->GetActors().Num(), Before);
 }

@@ -27,7 +27,7 @@ class BattleAITest : public GameManagerTest
 protected:
     AWispenStateManager* State() { return FirstActor<AWispenStateManager>(W); }
 
-    template <typename T>
+    template<typename T>
     T* SpawnAI()
     {
         T* AI = W.Spawn<T>();
@@ -65,7 +65,10 @@ protected:
             Cell(C, R)->SquareActor->ItemOnSquare = EItemTypeOnSquare::PROHIBIT;
     }
 
-    static FString At(const ACellActor* C) { return FString::Printf("%d,%d", C->SquareActor->Column, C->SquareActor->Row); }
+    static FString At(const ACellActor* C)
+    {
+        return FString::Printf("%d,%d", C->SquareActor->Column, C->SquareActor->Row);
+    }
     static FString Choice(const ABattleAIBase* AI)
     {
         return AI->SourceCell && AI->TargetCell ? At(AI->SourceCell) + ">" + At(AI->TargetCell) : FString("none");
@@ -104,7 +107,8 @@ TEST_F(BattleAITest, InitFindsTheGoalsOnceAndTheActorDoesNotTick)
     ABattleAITypeB* AI = W.Spawn<ABattleAITypeB>();
     EXPECT_FALSE(AI->PrimaryActorTick.bCanEverTick);
     EXPECT_FALSE(AI->IsInitialized);
-    EXPECT_TRUE(!AI->BoardManagerRef && !AI->GameManagerRef && !AI->StateManagerRef && !AI->SourceCell && !AI->TargetCell);
+    EXPECT_TRUE(!AI->BoardManagerRef && !AI->GameManagerRef && !AI->StateManagerRef && !AI->SourceCell &&
+                !AI->TargetCell);
 
     AI->init();
     AI->init();
@@ -234,7 +238,8 @@ TEST_F(BattleAITest, TheOperationsAreBlueprintCallableAndThinkRunsEachClasssOwnR
         {Base, "BattleAIBase", AActor::StaticClass(), Base, FUNC_Public},
         {AMyBattleAITypeA::StaticClass(), "MyBattleAITypeA", Base, Base, FUNC_Public},
         {ABattleAITypeA::StaticClass(), "BattleAITypeA", Base, ABattleAITypeA::StaticClass(), FUNC_Public},
-        {ABattleAITypeB::StaticClass(), "BattleAITypeB", ABattleAITypeA::StaticClass(), ABattleAITypeB::StaticClass(), FUNC_Private},
+        {ABattleAITypeB::StaticClass(), "BattleAITypeB", ABattleAITypeA::StaticClass(), ABattleAITypeB::StaticClass(),
+         FUNC_Private},
     };
     for (const FClassRow& R : Classes)
     {
@@ -437,7 +442,9 @@ TEST_F(BattleAITest, DecisiveStepsComeFirstWhateverTheOrder)
     const FRow Rows[] = {
         {"a blue ghost wins at (0,0)", {{8, 1, 0}, {0, 2, 0}, {10, 2, 5}, {2, 1, 5}, {12, 3, 4}, {4, 3, 5}}, "1,0>0,0"},
         {"a blue ghost wins at (7,0)", {{8, 6, 0}, {0, 5, 0}, {10, 2, 5}, {2, 1, 5}, {12, 3, 4}, {4, 3, 5}}, "6,0>7,0"},
-        {"a ghost next to the AI's goal is captured", {{10, 2, 5}, {2, 1, 5}, {12, 3, 4}, {4, 3, 5}, {14, 5, 2}}, "2,5>1,5"},
+        {"a ghost next to the AI's goal is captured",
+         {{10, 2, 5}, {2, 1, 5}, {12, 3, 4}, {4, 3, 5}, {14, 5, 2}},
+         "2,5>1,5"},
     };
     for (UClass* Class : {ABattleAITypeA::StaticClass(), ABattleAITypeB::StaticClass()})
     {

@@ -118,14 +118,15 @@ TEST_F(Board, ColourAndSelectionFlagsRaiseTheirEvents)
     EXPECT_EQ(FBoardEvents::Log, TArray<FString>{"gh3:OnChangeColor 1 0 0"});
 
     FBoardEvents::Log.Empty();
-    BM()->DeselectAllGhosts(); // nothing selected: no event
+    BM()->DeselectAllGhosts();  // nothing selected: no event
     BM()->DeselectGhostById(4); // not selected: still an event
     BM()->SelectGhostById(5);
     BM()->SelectGhostById(99);
     EXPECT_TRUE(BM()->FindGhost(5)->IsSelected);
     BM()->DeselectAllGhosts();
     EXPECT_FALSE(BM()->FindGhost(5)->IsSelected);
-    EXPECT_EQ(FBoardEvents::Log, (TArray<FString>{"gh4:OnDeselected true", "gh5:OnSelected true", "gh5:OnDeselected true"}));
+    EXPECT_EQ(FBoardEvents::Log,
+              (TArray<FString>{"gh4:OnDeselected true", "gh5:OnSelected true", "gh5:OnDeselected true"}));
 
     BM()->SetAllHighlights(ESquareHighlightType::SH_Movable);
     for (ACellActor* Cell : BM()->Cells)
@@ -142,7 +143,8 @@ TEST_F(Board, LookupsFollowBoardOrder)
     EXPECT_EQ(BM()->GetManhattanDistance(0, 47), 12);
     EXPECT_EQ(BM()->GetManhattanDistance(10, 11), 1);
     const TArray<ACellActor*> Goals = BM()->GetGoalCells();
-    EXPECT_EQ(Goals, (TArray<ACellActor*>{BM()->FindCell(0, 0), BM()->FindCell(7, 0), BM()->FindCell(0, 5), BM()->FindCell(7, 5)}));
+    EXPECT_EQ(Goals, (TArray<ACellActor*>{BM()->FindCell(0, 0), BM()->FindCell(7, 0), BM()->FindCell(0, 5),
+                                          BM()->FindCell(7, 5)}));
     const TArray<AGhostActor*> All = BM()->GetAllGhosts();
     ASSERT_EQ(All.Num(), 16);
     for (int32 I = 0; I < 16; ++I)

@@ -14,13 +14,13 @@ struct FEyes
 };
 UClass* ContentFoveClass()
 {
-    static UClass* C = TContentClass<AFoveAPIActor>("BP_TestFoveAPI")
-                           .On("GetEyeGaze_inWorldSpace",
-                               [](AFoveAPIActor*, bool, FVector& L, FVector& R) { L = R = FEyes::Gaze; })
-                           .On("GetEyesClosed", [](AFoveAPIActor*, bool& L, bool& R) {
-                               L = true;
-                               R = false;
-                           });
+    static UClass* C =
+        TContentClass<AFoveAPIActor>("BP_TestFoveAPI")
+            .On("GetEyeGaze_inWorldSpace", [](AFoveAPIActor*, bool, FVector& L, FVector& R) { L = R = FEyes::Gaze; })
+            .On("GetEyesClosed", [](AFoveAPIActor*, bool& L, bool& R) {
+                L = true;
+                R = false;
+            });
     return C;
 }
 

@@ -74,10 +74,15 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ItemStickTest,
     ::testing::Values(
         // 0.9 in single precision lies just inside the dead zone.
-        std::vector<FStickStep>{{0, false, -0.9f, {}}, {0, false, 0.9f, {}}, {0, false, -0.95f, {D::Left}}, {0, false, 0.95f, {D::Right}}},
+        std::vector<FStickStep>{
+            {0, false, -0.9f, {}}, {0, false, 0.9f, {}}, {0, false, -0.95f, {D::Left}}, {0, false, 0.95f, {D::Right}}},
         std::vector<FStickStep>{{0, true, 0.9f, {}}, {0, true, 0.95f, {D::Up}}, {0, true, -1.f, {D::Down}}},
         // Held: at once, not within 200 ms, again at 200 ms.
-        std::vector<FStickStep>{{0, false, 1.f, {D::Right}}, {100, false, 1.f, {}}, {99, false, 1.f, {}}, {1, false, 1.f, {D::Right}}, {50, false, 1.f, {}}},
+        std::vector<FStickStep>{{0, false, 1.f, {D::Right}},
+                                {100, false, 1.f, {}},
+                                {99, false, 1.f, {}},
+                                {1, false, 1.f, {D::Right}},
+                                {50, false, 1.f, {}}},
         // Straight from full left to full right.
         std::vector<FStickStep>{{0, false, -1.f, {D::Left}}, {10, false, 1.f, {D::Right}}},
         // A frame in the dead zone between two deflections.
@@ -168,8 +173,8 @@ struct FAimCase
 {
     EItemType Type;
     const char* Tag;
-    TArray<FString> DirectionTexts;   // while aiming
-    TArray<FString> YesNoTexts;       // handle_yes, handle_no after the use
+    TArray<FString> DirectionTexts; // while aiming
+    TArray<FString> YesNoTexts;     // handle_yes, handle_no after the use
     const char* UseEvent;
     std::vector<EDirectionU> ToTarget; // from the first own ghost to an accepted target
 };
@@ -183,12 +188,42 @@ protected:
 };
 
 const FAimCase AimCases[] = {
-    {EItemType::WARP, "warp", {"AItemWarp::handle_direction", "AItemWarp::handle_direction in select cell"}, {"ItemWarp::handle_yes", "ItemWarp::handle_no"}, "onPlayerUseWarp", {D::Up, D::Up}},
-    {EItemType::PROHIBIT, "prohibit", {"AItemProhibit::handle_direction"}, {"ItemProhibit::handle_yes", "ItemProhibit::handle_no"}, "onPlayerUseProhibit", {D::Up, D::Up}},
-    {EItemType::DISPEL, "dispel", {"AItemDispel::handle_direction"}, {"ItemDispel::handle_no"}, "onPlayerUseDispel", {D::Up, D::Up}},
-    {EItemType::TIE, "tie", {"ItemTie::handle_direction", "AItemTie::handle_direction in select cell"}, {"ItemTie::handle_yes", "ItemTie::handle_no"}, "onPlayerUseTie", {}},
-    {EItemType::SACRIFICE, "sacrifice", {"ItemSacrifice::handle_direction"}, {"ItemSacrifice::handle_yes", "ItemSacrifice::handle_no"}, "onPlayerUseSacrifice", {}},
-    {EItemType::SPY, "spy", {"ItemSpy::handle_direction", "AItemSpy::handle_direction in select cell"}, {"ItemSpy::handle_yes", "ItemSpy::handle_no"}, "onPlayerUseSpy", {}},
+    {EItemType::WARP,
+     "warp",
+     {"AItemWarp::handle_direction", "AItemWarp::handle_direction in select cell"},
+     {"ItemWarp::handle_yes", "ItemWarp::handle_no"},
+     "onPlayerUseWarp",
+     {D::Up, D::Up}},
+    {EItemType::PROHIBIT,
+     "prohibit",
+     {"AItemProhibit::handle_direction"},
+     {"ItemProhibit::handle_yes", "ItemProhibit::handle_no"},
+     "onPlayerUseProhibit",
+     {D::Up, D::Up}},
+    {EItemType::DISPEL,
+     "dispel",
+     {"AItemDispel::handle_direction"},
+     {"ItemDispel::handle_no"},
+     "onPlayerUseDispel",
+     {D::Up, D::Up}},
+    {EItemType::TIE,
+     "tie",
+     {"ItemTie::handle_direction", "AItemTie::handle_direction in select cell"},
+     {"ItemTie::handle_yes", "ItemTie::handle_no"},
+     "onPlayerUseTie",
+     {}},
+    {EItemType::SACRIFICE,
+     "sacrifice",
+     {"ItemSacrifice::handle_direction"},
+     {"ItemSacrifice::handle_yes", "ItemSacrifice::handle_no"},
+     "onPlayerUseSacrifice",
+     {}},
+    {EItemType::SPY,
+     "spy",
+     {"ItemSpy::handle_direction", "AItemSpy::handle_direction in select cell"},
+     {"ItemSpy::handle_yes", "ItemSpy::handle_no"},
+     "onPlayerUseSpy",
+     {}},
 };
 } // namespace
 
@@ -213,9 +248,11 @@ TEST_P(ItemAimingTest, TheCursorStepsAsPlayer1SeesTheBoardAndStopsAtEdgesDummies
     // Up is row + 1 and Left column + 1 here; Down from row 0 leaves the board; (0,0) is a goal.
     for (D Step : {D::Up, D::Left, D::Down, D::Down, D::Right, D::Right, D::Right})
         Item->handle_direction(Step);
-    EXPECT_EQ(FBoardEvents::Log, (TArray<FString>{Tag("onDeselectCell 2,0"), Tag("onSelectCell 2,1"), Tag("onDeselectCell 2,1"), Tag("onSelectCell 3,1"),
-                                                  Tag("onDeselectCell 3,1"), Tag("onSelectCell 3,0"), Tag("onDeselectCell 3,0"), Tag("onSelectCell 2,0"),
-                                                  Tag("onDeselectCell 2,0"), Tag("onSelectCell 1,0")}));
+    EXPECT_EQ(FBoardEvents::Log,
+              (TArray<FString>{Tag("onDeselectCell 2,0"), Tag("onSelectCell 2,1"), Tag("onDeselectCell 2,1"),
+                               Tag("onSelectCell 3,1"), Tag("onDeselectCell 3,1"), Tag("onSelectCell 3,0"),
+                               Tag("onDeselectCell 3,0"), Tag("onSelectCell 2,0"), Tag("onDeselectCell 2,0"),
+                               Tag("onSelectCell 1,0")}));
     TArray<FString> Texts;
     for (int32 I = 0; I < 7; ++I)
         Texts.Append(GetParam().DirectionTexts);
@@ -243,7 +280,8 @@ TEST_P(ItemAimingTest, AnAcceptedTargetIsSentOnceAndEndsAiming)
     const FString Target = At(Cell(2, 0 + int32(GetParam().ToTarget.size())));
     FBoardEvents::Log.Empty();
     Item->handle_yes();
-    EXPECT_EQ(FBoardEvents::Matching(GetParam().Tag), (TArray<FString>{Tag("onDeselectCell " + Target), Tag(GetParam().UseEvent)}));
+    EXPECT_EQ(FBoardEvents::Matching(GetParam().Tag),
+              (TArray<FString>{Tag("onDeselectCell " + Target), Tag(GetParam().UseEvent)}));
     ASSERT_EQ(Sent.Num(), 1);
     EXPECT_TRUE(Sent[0].StartsWith(FString::Printf("item %d ", int(GetParam().Type))));
     EXPECT_EQ(Items->currentItemPtr, nullptr);
@@ -291,7 +329,8 @@ TEST_P(ItemAimingTest, AReceivedUseWhoseTargetNamesNothingChangesNothing)
         EXPECT_EQ(Items->items, TArray<IItemInterface*>{Prohibit});
         for (ACellActor* C : Board->Cells)
         {
-            EXPECT_EQ(C->SquareActor->ItemOnSquare, C == Cell(3, 3) ? EItemTypeOnSquare::PROHIBIT : EItemTypeOnSquare::NONE);
+            EXPECT_EQ(C->SquareActor->ItemOnSquare,
+                      C == Cell(3, 3) ? EItemTypeOnSquare::PROHIBIT : EItemTypeOnSquare::NONE);
             if (C->GhostActor)
             {
                 EXPECT_EQ(C->GhostActor->ItemOnGhost, EItemTypeOnGhost::NONE);
@@ -300,7 +339,8 @@ TEST_P(ItemAimingTest, AReceivedUseWhoseTargetNamesNothingChangesNothing)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Items, ItemAimingTest, ::testing::ValuesIn(AimCases), [](const auto& I) { return std::string(I.param.Tag); });
+INSTANTIATE_TEST_SUITE_P(Items, ItemAimingTest, ::testing::ValuesIn(AimCases),
+                         [](const auto& I) { return std::string(I.param.Tag); });
 
 TEST_F(GameManagerPlayer2Test, OnPlayer2sSideTheItemCursorStepsTheOtherWay)
 {
@@ -311,5 +351,6 @@ TEST_F(GameManagerPlayer2Test, OnPlayer2sSideTheItemCursorStepsTheOtherWay)
     // Player 2's first ghost stands on (2,4); Up is row - 1 and Left column - 1; (0,3) is a dummy.
     for (D Step : {D::Up, D::Left, D::Left})
         Spy->handle_direction(Step);
-    EXPECT_EQ(FBoardEvents::Matching("spy:"), (TArray<FString>{"spy:onDeselectCell 2,4", "spy:onSelectCell 2,3", "spy:onDeselectCell 2,3", "spy:onSelectCell 1,3"}));
+    EXPECT_EQ(FBoardEvents::Matching("spy:"), (TArray<FString>{"spy:onDeselectCell 2,4", "spy:onSelectCell 2,3",
+                                                               "spy:onDeselectCell 2,3", "spy:onSelectCell 1,3"}));
 }

@@ -2,7 +2,6 @@
 #include "MovementListener.h"
 #include <array>
 
-
 namespace
 {
 using D = EDirectionU;
@@ -34,7 +33,10 @@ protected:
         return Item;
     }
     void Attack() { GM->MoveGhost(SquareId(2, 2), SquareId(2, 1), !OnPeer()); }
-    std::array<int32, 4> Counts(const APlayerBattleState* P) { return {P->KillBlueNum, P->KillRedNum, P->DeathBlueNum, P->DeathRedNum}; }
+    std::array<int32, 4> Counts(const APlayerBattleState* P)
+    {
+        return {P->KillBlueNum, P->KillRedNum, P->DeathBlueNum, P->DeathRedNum};
+    }
     FString Mine(bool bAttackerIsLocal) { return B(bAttackerIsLocal); }
 };
 } // namespace
@@ -51,7 +53,8 @@ TEST_P(ItemGhostMirrorTest, TieBlocksTheAttackAndTheAttackersAnimationStillEndsT
     EXPECT_EQ(Counts(GM->Player1BattleState), (std::array{0, 0, 0, 0}));
     EXPECT_EQ(Counts(GM->Player2BattleState), (std::array{0, 0, 0, 0}));
     EXPECT_EQ(FBoardEvents::Log, (TArray<FString>{"tie:onAttacked gh9", "gh9:OnDeselected " + Mine(OnPeer())}));
-    EXPECT_EQ(Sent, OnPeer() ? TArray<FString>{FString::Printf("move %d %d", SquareId(2, 2), SquareId(2, 1))} : TArray<FString>{});
+    EXPECT_EQ(Sent, OnPeer() ? TArray<FString>{FString::Printf("move %d %d", SquareId(2, 2), SquareId(2, 1))}
+                             : TArray<FString>{});
 
     Attacker->OnGhostMovementFinished(Attacker); // content: the blocked attack has been played
     Items->afterMove(Attacker);
@@ -69,7 +72,8 @@ TEST_P(ItemGhostMirrorTest, SacrificeTakesTheAttackerOffAndCountsItKilledByTheSa
     EXPECT_EQ(Counts(GM->Player1BattleState), (std::array{0, 1, 1, 0}));
     EXPECT_EQ(Counts(GM->Player2BattleState), (std::array{1, 0, 0, 1}));
     // The display, raised by the move, shows the local side's counters with the sacrifice's.
-    EXPECT_EQ(FBoardEvents::Matching("widget:"), TArray<FString>{OnPeer() ? "widget:OnSetKillDeathNum 0 1 1 0" : "widget:OnSetKillDeathNum 1 0 0 1"});
+    EXPECT_EQ(FBoardEvents::Matching("widget:"),
+              TArray<FString>{OnPeer() ? "widget:OnSetKillDeathNum 0 1 1 0" : "widget:OnSetKillDeathNum 1 0 0 1"});
     EXPECT_EQ(GhostAt(2, 1), Attacker);
 
     FBoardEvents::Log.Empty();
@@ -116,8 +120,8 @@ TEST_F(ItemTest, EachGhostItemAcceptsOnlyAnOwnGhostWithAnAllowedMark)
             Sent.Empty();
             Board->FindGhost(0)->ItemOnGhost = M(Mark);
             IItemInterface* Item = Choose(C.Type);
-            AimAndConfirm(Item, {D::Up, D::Up});       // an empty cell
-            AimAndConfirm(Item, {D::Up, D::Up});       // player 2's ghost 8 on (2,4)
+            AimAndConfirm(Item, {D::Up, D::Up}); // an empty cell
+            AimAndConfirm(Item, {D::Up, D::Up}); // player 2's ghost 8 on (2,4)
             EXPECT_TRUE(Sent.Num() == 0);
             AimAndConfirm(Item, {D::Down, D::Down, D::Down, D::Down}); // the own ghost 0
             EXPECT_EQ(Sent.Num(), C.Accepts[Mark] ? 1 : 0) << int(C.Type) << " " << Mark;
@@ -154,7 +158,9 @@ TEST_F(ItemTest, MovesOfTheMarkedGhostOrOntoEmptyCellsConcernNoGhostItem)
     MoveAndEnd(4, 1, 4, 2, false); // the spied one
     MoveAndEnd(2, 4, 2, 3, true);  // onto an empty cell
     EXPECT_EQ(Items->items.Num(), 3);
-    EXPECT_EQ(FBoardEvents::Matching("tie:").Num() + FBoardEvents::Matching("sacrifice:").Num() + FBoardEvents::Matching("spy:").Num(), 0);
+    EXPECT_EQ(FBoardEvents::Matching("tie:").Num() + FBoardEvents::Matching("sacrifice:").Num() +
+                  FBoardEvents::Matching("spy:").Num(),
+              0);
     EXPECT_EQ(GhostAt(2, 2)->GhostId, 4);
     EXPECT_EQ(GhostAt(2, 3)->GhostId, 8);
 }
@@ -186,7 +192,8 @@ TEST_F(ItemTest, DestroyClearsTheMarkAndTellsContentButKeepsTheItemListed)
     Spy->destroy(false);
     EXPECT_EQ(Board->FindGhost(4)->ItemOnGhost, EItemTypeOnGhost::NONE);
     EXPECT_EQ(Board->FindGhost(5)->ItemOnGhost, EItemTypeOnGhost::NONE);
-    EXPECT_EQ(FBoardEvents::Log, (TArray<FString>{"tie:onItemDestroyed", "spy:onItemDestroyed false", "spy:onItemDestroyed true"}));
+    EXPECT_EQ(FBoardEvents::Log,
+              (TArray<FString>{"tie:onItemDestroyed", "spy:onItemDestroyed false", "spy:onItemDestroyed true"}));
     EXPECT_EQ(Items->items.Num(), 2);
 
     // A Tie without its mark blocks nothing.

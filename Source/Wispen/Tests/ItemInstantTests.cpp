@@ -16,14 +16,22 @@ TEST_P(ItemInstantTest, StealLastsSixMoveEndsAndExpiresAtTheSeventh)
 {
     AItemSteal* Steal = As<AItemSteal>(Use(EItemType::STEAL));
     ASSERT_NE(Steal, nullptr);
-    EXPECT_EQ(FBoardEvents::Matching("steal:"), TArray<FString>{Received() ? "steal:onEnemyUseSteal" : "steal:onPlayerUseSteal"});
+    EXPECT_EQ(FBoardEvents::Matching("steal:"),
+              TArray<FString>{Received() ? "steal:onEnemyUseSteal" : "steal:onPlayerUseSteal"});
     EXPECT_EQ(Sent, Received() ? TArray<FString>{} : TArray<FString>{"item 0 0 0 0"});
-    const TArray<FString> UseTexts = Received()
-        ? TArray<FString>{"GameManager::setItem was called", "ItemManager: AItemSteal was created", "ItemManager::useItem enter", "ItemSteal::do_common_job",
-                          "ItemSteal::notifyBP_RPC", "ItemManager::clearItem enter", "ItemManager::clearItem currentItemPtr cleared"}
-        : TArray<FString>{"GameManager::setItem was called", "ItemManager: AItemSteal was created", "ItemManager::useItem enter", "ItemSteal::do_common_job",
-                          "ItemSteal::notifyBP_PC", "GameManager::UseItem::call OnLocalUseItem", "ItemManager::clearItem enter",
-                          "ItemManager::clearItem currentItemPtr cleared"};
+    const TArray<FString> UseTexts =
+        Received()
+            ? TArray<FString>{"GameManager::setItem was called",
+                              "ItemManager: AItemSteal was created",
+                              "ItemManager::useItem enter",
+                              "ItemSteal::do_common_job",
+                              "ItemSteal::notifyBP_RPC",
+                              "ItemManager::clearItem enter",
+                              "ItemManager::clearItem currentItemPtr cleared"}
+            : TArray<FString>{"GameManager::setItem was called", "ItemManager: AItemSteal was created",
+                              "ItemManager::useItem enter",      "ItemSteal::do_common_job",
+                              "ItemSteal::notifyBP_PC",          "GameManager::UseItem::call OnLocalUseItem",
+                              "ItemManager::clearItem enter",    "ItemManager::clearItem currentItemPtr cleared"};
     EXPECT_EQ(Infos(), UseTexts);
 
     for (int32 Left : {5, 4, 3, 2, 1, 0})
@@ -59,7 +67,8 @@ TEST_P(ItemInstantTest, StealEndsByTheCountThatContentLeavesIt)
 TEST_P(ItemInstantTest, VisualizeEndsAtTheFirstMoveEndEndingOnlyOnTheUsersMachine)
 {
     AItemVisualize* Visualize = As<AItemVisualize>(Use(EItemType::VISUALIZE));
-    EXPECT_EQ(FBoardEvents::Matching("visualize:"), TArray<FString>{Received() ? "visualize:onEnemyUseVisualize" : "visualize:onPlayerUseVisualize"});
+    EXPECT_EQ(FBoardEvents::Matching("visualize:"),
+              TArray<FString>{Received() ? "visualize:onEnemyUseVisualize" : "visualize:onPlayerUseVisualize"});
     EXPECT_TRUE(Infos().Contains(Received() ? "ItemVisualize::notifyBP_RPC" : "ItemVisualize::notifyBP_PC"));
     EXPECT_EQ(Sent, Received() ? TArray<FString>{} : TArray<FString>{"item 1 0 0 0"});
     EXPECT_EQ(Items->items, TArray<IItemInterface*>{Visualize});
@@ -69,7 +78,8 @@ TEST_P(ItemInstantTest, VisualizeEndsAtTheFirstMoveEndEndingOnlyOnTheUsersMachin
     EndOfMove();
     EXPECT_TRUE(Items->items.Num() == 0);
     EXPECT_EQ(FBoardEvents::Log, Received() ? TArray<FString>{} : TArray<FString>{"visualize:onPlayerEndVisualize"});
-    EXPECT_EQ(Infos(), (TArray<FString>{"ItemManager::afterMove() enter", "***ItemVisualize expired***", "items.size = 0"}));
+    EXPECT_EQ(Infos(),
+              (TArray<FString>{"ItemManager::afterMove() enter", "***ItemVisualize expired***", "items.size = 0"}));
     EXPECT_FALSE(IsValid(Visualize));
 }
 

@@ -63,7 +63,8 @@ TEST_F(ItemManagerTest, WithNoActiveItemsAMoveGoesOnAndTheCountsAreLogged)
 {
     EXPECT_FALSE(Items->beforeMove(Cell(2, 1), Cell(2, 2), false));
     Items->afterMove(GhostAt(2, 1));
-    EXPECT_EQ(Infos(), (TArray<FString>{"after ItemManager::beforeMove items.size = 0", "ItemManager::afterMove() enter", "items.size = 0"}));
+    EXPECT_EQ(Infos(), (TArray<FString>{"after ItemManager::beforeMove items.size = 0",
+                                        "ItemManager::afterMove() enter", "items.size = 0"}));
 }
 
 TEST_F(ItemManagerTest, BeforeMoveAsksTheNewestFirstAndOnlyOneTakesTheMove)
@@ -89,7 +90,8 @@ TEST_F(ItemManagerTest, BeforeMoveAsksTheNewestFirstAndOnlyOneTakesTheMove)
         GEngine->ClearMessageHistory();
         EXPECT_EQ(Items->beforeMove(Cell(2, 1), Cell(2, 2), false), C.bTaken);
         EXPECT_EQ(AScriptedItem::Calls, C.Asked);
-        EXPECT_EQ(Infos(), TArray<FString>{FString::Printf("after ItemManager::beforeMove items.size = %d", int(C.Takes.size()))});
+        EXPECT_EQ(Infos(), TArray<FString>{
+                               FString::Printf("after ItemManager::beforeMove items.size = %d", int(C.Takes.size()))});
     }
 }
 
@@ -102,7 +104,8 @@ TEST_F(ItemManagerTest, AMoveTakenOverByAnItemChangesNothingButIsStillSent)
         Sent.Empty();
         FBoardEvents::Log.Empty();
         GM->InputActive = true;
-        const int32 From = bReceived ? SquareId(2, 2) : SquareId(2, 1), To = bReceived ? SquareId(2, 1) : SquareId(2, 2);
+        const int32 From = bReceived ? SquareId(2, 2) : SquareId(2, 1),
+                    To = bReceived ? SquareId(2, 1) : SquareId(2, 2);
         EXPECT_TRUE(GM->MoveGhost(From, To, bReceived));
         EXPECT_EQ(GhostAt(2, 1)->GhostId, 4);
         EXPECT_EQ(GhostAt(2, 2)->GhostId, 8);
@@ -136,7 +139,8 @@ TEST_F(ItemManagerTest, AfterMoveTellsEveryItemOldestFirstAndDropsTheFinishedOne
         Items->afterMove(GhostAt(2, 1));
         EXPECT_EQ(AScriptedItem::Calls, (TArray<FString>{"a.after", "b.after", "c.after"}));
         EXPECT_EQ(Listed(), C.Left);
-        EXPECT_EQ(Infos(), (TArray<FString>{"ItemManager::afterMove() enter", FString::Printf("items.size = %d", C.Left.Num())}));
+        EXPECT_EQ(Infos(), (TArray<FString>{"ItemManager::afterMove() enter",
+                                            FString::Printf("items.size = %d", C.Left.Num())}));
     }
 }
 
@@ -165,15 +169,17 @@ TEST_F(ItemManagerTest, ClearItemTwiceClearsOnceAndThenReportsItEmpty)
     Items->clearItem();
     Items->clearItem();
     EXPECT_EQ(Items->currentItemPtr, nullptr);
-    EXPECT_EQ(Infos(), (TArray<FString>{"ItemManager::clearItem enter", "ItemManager::clearItem currentItemPtr cleared", "ItemManager::clearItem enter",
+    EXPECT_EQ(Infos(), (TArray<FString>{"ItemManager::clearItem enter", "ItemManager::clearItem currentItemPtr cleared",
+                                        "ItemManager::clearItem enter",
                                         "ItemManager::clearItem currentItemPtr was alread empty"}));
 }
 
 TEST_F(ItemManagerTest, CreateItemSpawnsTheConfiguredClassOfEachTypeAttachedAndWithInput)
 {
     const std::pair<UClass*, const char*> Expected[] = {
-        {TestStealClass(), "AItemSteal"},         {TestVisualizeClass(), "AItemVisualize"}, {TestWarpClass(), "AItemWarp"},
-        {TestProhibitClass(), "AItemProhibit"},   {TestDispelClass(), "AItemDispel"},       {TestTieClass(), "AItemTie"},
+        {TestStealClass(), "AItemSteal"},         {TestVisualizeClass(), "AItemVisualize"},
+        {TestWarpClass(), "AItemWarp"},           {TestProhibitClass(), "AItemProhibit"},
+        {TestDispelClass(), "AItemDispel"},       {TestTieClass(), "AItemTie"},
         {TestSacrificeClass(), "AItemSacrifice"}, {TestSpyClass(), "AItemSpy"},
     };
     for (int32 Type = 0; Type < 8; ++Type)

@@ -40,7 +40,7 @@ protected:
 struct FWarpCase
 {
     bool bReceived;
-    int32 RandomValue; // for a received use; a local use draws its own
+    int32 RandomValue;  // for a received use; a local use draws its own
     bool bCaptureFirst; // one ghost fewer: 21 candidates
     const char* Destination;
 };
@@ -48,8 +48,7 @@ struct FWarpCase
 void PrintTo(const FWarpCase& C, std::ostream* OS) { *OS << (C.bReceived ? "received " : "local ") << C.RandomValue; }
 
 class ItemWarpTest : public ItemSquareTest, public ::testing::WithParamInterface<FWarpCase>
-{
-};
+{};
 } // namespace
 
 TEST(ItemWarpIndexTest, TheRandomValueIsSignExtendedAndReadUnsigned)
@@ -117,11 +116,11 @@ TEST_P(ItemWarpTest, AGhostOnTheEntranceIsWarpedToTheCandidateOfTheSharedValue)
 }
 
 INSTANTIATE_TEST_SUITE_P(Uses, ItemWarpTest,
-                         ::testing::Values(FWarpCase{true, 45, false, "1,2"}, FWarpCase{true, -1, true, "6,3"}, FWarpCase{false, 0, false, nullptr},
-                                           FWarpCase{false, 0, true, nullptr}),
+                         ::testing::Values(FWarpCase{true, 45, false, "1,2"}, FWarpCase{true, -1, true, "6,3"},
+                                           FWarpCase{false, 0, false, nullptr}, FWarpCase{false, 0, true, nullptr}),
                          [](const auto& I) {
-                             return std::string(I.param.bReceived ? "Received" : "Local") + (I.param.bCaptureFirst ? "21" : "20") + "_" +
-                                    std::to_string(I.index);
+                             return std::string(I.param.bReceived ? "Received" : "Local") +
+                                    (I.param.bCaptureFirst ? "21" : "20") + "_" + std::to_string(I.index);
                          });
 
 TEST_F(ItemSquareTest, AWarpOntoAnotherWarpsEntranceFiresThatOneInTheSamePassWhenItCameLater)
@@ -145,7 +144,8 @@ TEST_F(ItemSquareTest, AWarpOntoAnotherWarpsEntranceFiresThatOneInTheSamePassWhe
         if (bOtherLater)
         {
             EXPECT_EQ(WhereIs(5), "1,0");
-            EXPECT_EQ(FBoardEvents::Matching("warp:"), (TArray<FString>{"warp:onFiredWarp gh5", "warp:onFiredWarp gh5"}));
+            EXPECT_EQ(FBoardEvents::Matching("warp:"),
+                      (TArray<FString>{"warp:onFiredWarp gh5", "warp:onFiredWarp gh5"}));
             EXPECT_TRUE(Items->items.Num() == 0);
         }
         else
@@ -170,7 +170,7 @@ TEST_F(ItemSquareTest, WarpAndProhibitAcceptOnlyAnEmptyUnmarkedSquare)
     {
         Sent.Empty();
         IItemInterface* Item = Choose(Type);
-        Item->handle_yes(); // on the own ghost at (2,0)
+        Item->handle_yes();                  // on the own ghost at (2,0)
         AimAndConfirm(Item, {D::Up, D::Up}); // (2,2) is marked
         EXPECT_TRUE(Sent.Num() == 0);
         AimAndConfirm(Item, {D::Left}); // (3,2)
@@ -212,12 +212,13 @@ TEST_F(ItemSquareTest, AProhibitedSquareIsRefusedByTheMoveCursorUntilDispelled)
 TEST_F(ItemSquareTest, DispelRefusesAnUnmarkedSquareAndTakesAMarkedOneWhateverStandsOnIt)
 {
     IItemInterface* Dispel = Choose(EItemType::DISPEL);
-    AimAndConfirm(Dispel, {});         // the own ghost's square, unmarked
+    AimAndConfirm(Dispel, {});             // the own ghost's square, unmarked
     AimAndConfirm(Dispel, {D::Up, D::Up}); // (2,2), unmarked
     EXPECT_TRUE(Sent.Num() == 0);
     FBoardEvents::Log.Empty();
     Dispel->handle_direction(D::Down);
-    EXPECT_EQ(FBoardEvents::Matching("dispel:"), (TArray<FString>{"dispel:onDeselectCell 2,2", "dispel:onSelectCell 2,1"})); // still aiming
+    EXPECT_EQ(FBoardEvents::Matching("dispel:"),
+              (TArray<FString>{"dispel:onDeselectCell 2,2", "dispel:onSelectCell 2,1"})); // still aiming
 
     // A marked square with a ghost on it and without an active item behind the mark.
     Cell(2, 1)->SquareActor->ItemOnSquare = EItemTypeOnSquare::WARP;

@@ -31,10 +31,15 @@ protected:
     void Call(const char* Name) { ASSERT_EQ(CallFunctionByName<void()>(S, FName(Name)), ECallResult::Ran) << Name; }
     void Summons()
     {
-        ASSERT_EQ(CallFunctionByName<void(ECharacterType)>(S, FName("SummonsPlayer"), ECharacterType::CT_Lio), ECallResult::Ran);
-        ASSERT_EQ(CallFunctionByName<void(ECharacterType)>(S, FName("SummonsEnemy"), ECharacterType::CT_Vos), ECallResult::Ran);
+        ASSERT_EQ(CallFunctionByName<void(ECharacterType)>(S, FName("SummonsPlayer"), ECharacterType::CT_Lio),
+                  ECallResult::Ran);
+        ASSERT_EQ(CallFunctionByName<void(ECharacterType)>(S, FName("SummonsEnemy"), ECharacterType::CT_Vos),
+                  ECallResult::Ran);
     }
-    void TurnChange(bool bFirst) { ASSERT_EQ(CallFunctionByName<void(bool)>(S, FName("CheckTurnChange"), bFirst), ECallResult::Ran); }
+    void TurnChange(bool bFirst)
+    {
+        ASSERT_EQ(CallFunctionByName<void(bool)>(S, FName("CheckTurnChange"), bFirst), ECallResult::Ran);
+    }
     // Loading to the first turn, offline, with fixed colours (even ids blue).
     void PlayToFirstTurn()
     {

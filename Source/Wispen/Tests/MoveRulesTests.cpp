@@ -12,17 +12,20 @@ void AMovementListener::Register(TClassBuilder<AMovementListener>& B)
 // Ghost ids: player 1 holds 0-7, player 2 8-15; even ids are blue, odd ids red.
 TEST_F(GameManagerTest, CapturesCountByColourAndTheDisplayShowsTheLocalSide)
 {
-    Place(8, 2, 2);  // blue of player 2 in front of ghost 4
-    Place(9, 3, 2);  // red of player 2 in front of ghost 5
+    Place(8, 2, 2); // blue of player 2 in front of ghost 4
+    Place(9, 3, 2); // red of player 2 in front of ghost 5
     GM->MoveGhost(SquareId(2, 1), SquareId(2, 2), false);
     GM->MoveGhost(SquareId(3, 1), SquareId(3, 2), false);
     GM->MoveGhost(SquareId(4, 1), SquareId(4, 2), false); // no capture
     const APlayerBattleState* P1 = GM->Player1BattleState;
     const APlayerBattleState* P2 = GM->Player2BattleState;
-    EXPECT_EQ((std::array{P1->KillBlueNum, P1->KillRedNum, P1->DeathBlueNum, P1->DeathRedNum}), (std::array{1, 1, 0, 0}));
-    EXPECT_EQ((std::array{P2->KillBlueNum, P2->KillRedNum, P2->DeathBlueNum, P2->DeathRedNum}), (std::array{0, 0, 1, 1}));
+    EXPECT_EQ((std::array{P1->KillBlueNum, P1->KillRedNum, P1->DeathBlueNum, P1->DeathRedNum}),
+              (std::array{1, 1, 0, 0}));
+    EXPECT_EQ((std::array{P2->KillBlueNum, P2->KillRedNum, P2->DeathBlueNum, P2->DeathRedNum}),
+              (std::array{0, 0, 1, 1}));
     EXPECT_EQ(FBoardEvents::Matching("widget:"),
-              (TArray<FString>{"widget:OnSetKillDeathNum 0 1 0 0", "widget:OnSetKillDeathNum 1 1 0 0", "widget:OnSetKillDeathNum 1 1 0 0"}));
+              (TArray<FString>{"widget:OnSetKillDeathNum 0 1 0 0", "widget:OnSetKillDeathNum 1 1 0 0",
+                               "widget:OnSetKillDeathNum 1 1 0 0"}));
     EXPECT_EQ(FBoardEvents::Matching("gh8:"), TArray<FString>{"gh8:OnDie"});
     EXPECT_EQ(FBoardEvents::Matching("gh4:"), TArray<FString>{"gh4:OnMove true true"});
     EXPECT_EQ(FBoardEvents::Matching("gh6:"), TArray<FString>{"gh6:OnMove true false"});
@@ -174,7 +177,8 @@ TEST_F(GameManagerTest, SetUpNotificationsAndArrangement)
 
 TEST_F(GameManagerTest, InitBattleSpawnsTheConfiguredScoreClassAndNamesPlayer1)
 {
-    EXPECT_EQ(GM->Player1BattleState->GetClass(), UE::Reflection::FindClassByPath("/Game/GameMain/Blueprints/PlayerBattleStateBP"));
+    EXPECT_EQ(GM->Player1BattleState->GetClass(),
+              UE::Reflection::FindClassByPath("/Game/GameMain/Blueprints/PlayerBattleStateBP"));
     EXPECT_EQ(GM->Player1BattleState->GetAttachParentActor(), GM);
     EXPECT_EQ(GM->Player1BattleState->Name, "Ann");
     EXPECT_EQ(GM->Player2BattleState->PlayerId, 2);
@@ -191,5 +195,6 @@ TEST_F(GameManagerPlayer2Test, InitBattleSwitchesToTheCameraOfTheLocalSide)
     GM->CameraPlayer2 = W.Spawn<ACameraActor>();
     GM->InitBattle(P1, P2, false);
     EXPECT_EQ(FBoardEvents::Matching("gm:"), TArray<FString>{"gm:SwitchCamera camera"});
-    EXPECT_EQ(FBoardEvents::Matching("widget:OnSetName"), (TArray<FString>{"widget:OnSetName Ann", "widget:OnSetName Ann"}));
+    EXPECT_EQ(FBoardEvents::Matching("widget:OnSetName"),
+              (TArray<FString>{"widget:OnSetName Ann", "widget:OnSetName Ann"}));
 }

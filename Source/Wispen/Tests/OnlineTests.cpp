@@ -32,10 +32,16 @@ public:
     }
 };
 IMPLEMENT_CLASS(AReconnector);
-void AReconnector::Register(TClassBuilder<AReconnector>& B) { B.Function<&AReconnector::OnConnected>("OnConnected", {"bSuccess"}); }
+void AReconnector::Register(TClassBuilder<AReconnector>& B)
+{
+    B.Function<&AReconnector::OnConnected>("OnConnected", {"bSuccess"});
+}
 
 IMPLEMENT_CLASS(AWaitingPlayerWatcher);
-void AWaitingPlayerWatcher::Register(TClassBuilder<AWaitingPlayerWatcher>& B) { B.Function<&AWaitingPlayerWatcher::OnFound>("OnFound"); }
+void AWaitingPlayerWatcher::Register(TClassBuilder<AWaitingPlayerWatcher>& B)
+{
+    B.Function<&AWaitingPlayerWatcher::OnFound>("OnFound");
+}
 
 namespace
 {
@@ -46,7 +52,8 @@ class FPeer : public LoadBalancing::Listener
 public:
     explicit FPeer(const std::string& Endpoint) : Client(*this, TestAppId, "3.2")
     {
-        Client.connect(LoadBalancing::AuthenticationValues(), "Peer", Endpoint.c_str(), LoadBalancing::ServerType::MASTER_SERVER);
+        Client.connect(LoadBalancing::AuthenticationValues(), "Peer", Endpoint.c_str(),
+                       LoadBalancing::ServerType::MASTER_SERVER);
     }
     struct FEvent
     {
@@ -77,12 +84,23 @@ public:
         const Common::Hashtable* T = Content.getIf<Common::Hashtable>();
         Events.push_back({Code, T ? *T : Common::Hashtable()});
     }
-    void onConnectResult(int Error, const Common::JString&, const Common::JString&, const Common::JString&) override { bConnected = Error == 0; }
+    void onConnectResult(int Error, const Common::JString&, const Common::JString&, const Common::JString&) override
+    {
+        bConnected = Error == 0;
+    }
     void onDisconnected() override {}
-    void onCreateRoomResult(int, const Common::Hashtable&, const Common::Hashtable&, int E, const Common::JString&) override { bInRoom = E == 0; }
-    void onJoinOrCreateRoomResult(int, const Common::Hashtable&, const Common::Hashtable&, int, const Common::JString&) override {}
-    void onJoinRoomResult(int, const Common::Hashtable&, const Common::Hashtable&, int, const Common::JString&) override {}
-    void onJoinRandomRoomResult(int, const Common::Hashtable&, const Common::Hashtable&, int E, const Common::JString&) override
+    void onCreateRoomResult(int, const Common::Hashtable&, const Common::Hashtable&, int E,
+                            const Common::JString&) override
+    {
+        bInRoom = E == 0;
+    }
+    void onJoinOrCreateRoomResult(int, const Common::Hashtable&, const Common::Hashtable&, int,
+                                  const Common::JString&) override
+    {}
+    void onJoinRoomResult(int, const Common::Hashtable&, const Common::Hashtable&, int, const Common::JString&) override
+    {}
+    void onJoinRandomRoomResult(int, const Common::Hashtable&, const Common::Hashtable&, int E,
+                                const Common::JString&) override
     {
         bInRoom = E == 0;
         bNoMatch = E == LoadBalancing::ErrorCode::NO_MATCH_FOUND;
@@ -136,7 +154,7 @@ protected:
     }
     bool Shown(const char* Text, bool bPrefix = false) const { return W.Shown(Text, bPrefix); }
     // Runs frames and services the peer until Done holds, for at most 5 s of real time.
-    template <typename F>
+    template<typename F>
     bool Until(F Done)
     {
         const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -197,7 +215,8 @@ TEST_F(Online, LocalActionsTravelAsRequestsWithTheirArguments)
 
 TEST_F(Online, ReceivedRequestsAreAppliedAndAnswered)
 {
-    Peer->Send(16, Table(72, {{2, Common::Object(int32_t(SquareId(2, 4)))}, {3, Common::Object(int32_t(SquareId(2, 3)))}}));
+    Peer->Send(16,
+               Table(72, {{2, Common::Object(int32_t(SquareId(2, 4)))}, {3, Common::Object(int32_t(SquareId(2, 3)))}}));
     ASSERT_TRUE(Until([&] { return Peer->Find(32, 72) != nullptr; }));
     EXPECT_EQ(Board->FindCell(2, 3)->GhostActor->GhostId, 8);
     EXPECT_EQ(S->TurnPlayerNumber, 2);
@@ -214,7 +233,9 @@ TEST_F(Online, PhasesAreQueuedAtTheLaterOfNowAndTheirTime)
 {
     FRecordedPhases::Phases.Empty();
     const FDateTime Ahead = FDateTime::UtcNow() + FTimespan::FromSeconds(1.5);
-    Peer->Send(16, Table(1, {{2, Common::Object(int32_t(2))}, {3, Common::Object(int64_t(0))}, {4, Common::Object(int64_t(Ahead.GetTicks()))}}));
+    Peer->Send(16, Table(1, {{2, Common::Object(int32_t(2))},
+                             {3, Common::Object(int64_t(0))},
+                             {4, Common::Object(int64_t(Ahead.GetTicks()))}}));
     ASSERT_TRUE(Until([&] { return Peer->Find(32, 1) != nullptr; }));
     EXPECT_EQ(Peer->Find(32, 1)->Table.getValueOr<int64_t>(uint8_t(4), 0), Ahead.GetTicks());
     EXPECT_TRUE(FRecordedPhases::Phases.Num() == 0);
@@ -270,8 +291,10 @@ TEST_F(Online, HeadsetSamplesTravelUnderTextKeys)
 
 TEST_F(Online, AReceivedItemIsCreatedUsedAndAnswered)
 {
-    Peer->Send(16, Table(74, {{2, Common::Object(int32_t(0))}, {3, Common::Object(int32_t(0))},
-                              {4, Common::Object(int32_t(0))}, {5, Common::Object(int32_t(0))}}));
+    Peer->Send(16, Table(74, {{2, Common::Object(int32_t(0))},
+                              {3, Common::Object(int32_t(0))},
+                              {4, Common::Object(int32_t(0))},
+                              {5, Common::Object(int32_t(0))}}));
     ASSERT_TRUE(Until([&] { return Peer->Find(32, 74) != nullptr; }));
     EXPECT_TRUE(Shown("[WARN] Reiceived CODE_REQ -> COM_ITEM"));
     EXPECT_TRUE(Shown("[INFO] GameManager::setItem was called"));

@@ -74,7 +74,8 @@ TEST_F(Pawn, EachActionCallsItsOperationOnceOnEveryImplementer)
     Press(EKeys::Right);
     Press(EKeys::Escape);
     Press(EKeys::Enter);
-    EXPECT_EQ(FInputLog::Calls, (TArray<FString>{"OnInputUp", "OnInputDown", "OnInputLeft", "OnInputRight", "OnInputNo", "OnInputYes"}));
+    EXPECT_EQ(FInputLog::Calls,
+              (TArray<FString>{"OnInputUp", "OnInputDown", "OnInputLeft", "OnInputRight", "OnInputNo", "OnInputYes"}));
 
     // Held keys do not repeat.
     FInputLog::Calls.Empty();

@@ -59,8 +59,8 @@ bool FParse::Value(const TCHAR* Stream, const TCHAR* Match, FString& Value, bool
 
     const char* Start = Found + std::strlen(Match);
     // A quote before the name ("key=... or "-key=...) makes the value run to the next quote.
-    const bool bQuotedName = (Found > Stream && Found[-1] == '"') ||
-                             (Found > Stream + 1 && Found[-1] == '-' && Found[-2] == '"');
+    const bool bQuotedName =
+        (Found > Stream && Found[-1] == '"') || (Found > Stream + 1 && Found[-1] == '-' && Found[-2] == '"');
     std::string Out;
     if (*Start == '"' || bQuotedName)
     {

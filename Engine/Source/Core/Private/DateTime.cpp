@@ -49,5 +49,6 @@ FString FDateTime::ToString() const
     int32 Y, M, D;
     GetDate(Y, M, D);
     const int64 SecOfDay = (Ticks / ETicksPerSecond) % 86400;
-    return FString::Printf("%04d.%02d.%02d-%02d.%02d.%02d", Y, M, D, int(SecOfDay / 3600), int(SecOfDay / 60 % 60), int(SecOfDay % 60));
+    return FString::Printf("%04d.%02d.%02d-%02d.%02d.%02d", Y, M, D, int(SecOfDay / 3600), int(SecOfDay / 60 % 60),
+                           int(SecOfDay % 60));
 }

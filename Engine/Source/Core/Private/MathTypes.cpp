@@ -13,9 +13,7 @@ FQuat FRotator::Quaternion() const
     const float SP = std::sin(Pitch * DegToRad * 0.5f), CP = std::cos(Pitch * DegToRad * 0.5f);
     const float SY = std::sin(Yaw * DegToRad * 0.5f), CY = std::cos(Yaw * DegToRad * 0.5f);
     const float SR = std::sin(Roll * DegToRad * 0.5f), CR = std::cos(Roll * DegToRad * 0.5f);
-    return FQuat(CR * SP * SY - SR * CP * CY,
-                 -CR * SP * CY - SR * CP * SY,
-                 CR * CP * SY - SR * SP * CY,
+    return FQuat(CR * SP * SY - SR * CP * CY, -CR * SP * CY - SR * CP * SY, CR * CP * SY - SR * SP * CY,
                  CR * CP * CY + SR * SP * SY);
 }
 
@@ -30,16 +28,22 @@ FVector FRotator::RotateVector(const FVector& V) const { return Quaternion().Rot
 
 bool FRotator::Equals(const FRotator& O, float Tol) const
 {
-    auto Norm = [](float A) { A = std::fmod(A, 360.f); if (A > 180.f) A -= 360.f; if (A < -180.f) A += 360.f; return A; };
-    return std::fabs(Norm(Pitch - O.Pitch)) <= Tol && std::fabs(Norm(Yaw - O.Yaw)) <= Tol && std::fabs(Norm(Roll - O.Roll)) <= Tol;
+    auto Norm = [](float A) {
+        A = std::fmod(A, 360.f);
+        if (A > 180.f)
+            A -= 360.f;
+        if (A < -180.f)
+            A += 360.f;
+        return A;
+    };
+    return std::fabs(Norm(Pitch - O.Pitch)) <= Tol && std::fabs(Norm(Yaw - O.Yaw)) <= Tol &&
+           std::fabs(Norm(Roll - O.Roll)) <= Tol;
 }
 
 FQuat FQuat::operator*(const FQuat& Q) const
 {
-    return FQuat(W * Q.X + X * Q.W + Y * Q.Z - Z * Q.Y,
-                 W * Q.Y - X * Q.Z + Y * Q.W + Z * Q.X,
-                 W * Q.Z + X * Q.Y - Y * Q.X + Z * Q.W,
-                 W * Q.W - X * Q.X - Y * Q.Y - Z * Q.Z);
+    return FQuat(W * Q.X + X * Q.W + Y * Q.Z - Z * Q.Y, W * Q.Y - X * Q.Z + Y * Q.W + Z * Q.X,
+                 W * Q.Z + X * Q.Y - Y * Q.X + Z * Q.W, W * Q.W - X * Q.X - Y * Q.Y - Z * Q.Z);
 }
 
 FVector FQuat::RotateVector(const FVector& V) const

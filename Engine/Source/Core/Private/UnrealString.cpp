@@ -67,7 +67,8 @@ FString FString::ToLower() const
 FString FString::ToUpper() const
 {
     std::string S = Data;
-    std::transform(S.begin(), S.end(), S.begin(), [](char C) { return static_cast<char>(std::toupper(static_cast<unsigned char>(C))); });
+    std::transform(S.begin(), S.end(), S.begin(),
+                   [](char C) { return static_cast<char>(std::toupper(static_cast<unsigned char>(C))); });
     return FString(std::move(S));
 }
 

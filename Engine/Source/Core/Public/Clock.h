@@ -21,7 +21,9 @@ public:
 class FManualClock final : public IClockSource
 {
 public:
-    explicit FManualClock(int64 StartUtcTicks, int64 InLocalOffset = 0) : Ticks(StartUtcTicks), LocalOffset(InLocalOffset) {}
+    explicit FManualClock(int64 StartUtcTicks, int64 InLocalOffset = 0)
+        : Ticks(StartUtcTicks), LocalOffset(InLocalOffset)
+    {}
     int64 UtcTicks() const override { return Ticks; }
     int64 LocalOffsetTicks() const override { return LocalOffset; }
     void AdvanceTicks(int64 Delta) { Ticks += Delta; }
@@ -44,7 +46,10 @@ void Set(IClockSource* Source);
 class FScopedManualClock
 {
 public:
-    explicit FScopedManualClock(int64 StartUtcTicks, int64 LocalOffset = 0) : Clock(StartUtcTicks, LocalOffset) { FClock::Set(&Clock); }
+    explicit FScopedManualClock(int64 StartUtcTicks, int64 LocalOffset = 0) : Clock(StartUtcTicks, LocalOffset)
+    {
+        FClock::Set(&Clock);
+    }
     ~FScopedManualClock() { FClock::Set(nullptr); }
     FManualClock& operator*() { return Clock; }
     FManualClock* operator->() { return &Clock; }

@@ -6,7 +6,7 @@
 #include <vector>
 
 // Thin engine-style containers over the standard library.
-template <typename T>
+template<typename T>
 class TArray : public std::vector<T>
 {
     using Base = std::vector<T>;
@@ -17,11 +17,27 @@ public:
 
     int32 Num() const { return static_cast<int32>(this->size()); }
     bool IsValidIndex(int32 I) const { return I >= 0 && I < Num(); }
-    int32 Add(const T& V) { this->push_back(V); return Num() - 1; }
-    int32 Add(T&& V) { this->push_back(std::move(V)); return Num() - 1; }
-    template <typename... A>
-    int32 Emplace(A&&... Args) { this->emplace_back(std::forward<A>(Args)...); return Num() - 1; }
-    int32 AddUnique(const T& V) { int32 I = Find(V); return I != INDEX_NONE ? I : Add(V); }
+    int32 Add(const T& V)
+    {
+        this->push_back(V);
+        return Num() - 1;
+    }
+    int32 Add(T&& V)
+    {
+        this->push_back(std::move(V));
+        return Num() - 1;
+    }
+    template<typename... A>
+    int32 Emplace(A&&... Args)
+    {
+        this->emplace_back(std::forward<A>(Args)...);
+        return Num() - 1;
+    }
+    int32 AddUnique(const T& V)
+    {
+        int32 I = Find(V);
+        return I != INDEX_NONE ? I : Add(V);
+    }
     void Insert(const T& V, int32 Index) { this->insert(this->begin() + Index, V); }
     void Append(const TArray& O) { this->insert(this->end(), O.begin(), O.end()); }
     int32 Find(const T& V) const
@@ -45,20 +61,28 @@ public:
     const T* GetData() const { return this->data(); }
 };
 
-template <typename K, typename V>
+template<typename K, typename V>
 class TMap : public std::map<K, V>
 {
 public:
     int32 Num() const { return static_cast<int32>(this->size()); }
     V& Add(const K& Key, const V& Value) { return (*this)[Key] = Value; }
-    V* Find(const K& Key) { auto It = this->find(Key); return It == this->end() ? nullptr : &It->second; }
-    const V* Find(const K& Key) const { auto It = this->find(Key); return It == this->end() ? nullptr : &It->second; }
+    V* Find(const K& Key)
+    {
+        auto It = this->find(Key);
+        return It == this->end() ? nullptr : &It->second;
+    }
+    const V* Find(const K& Key) const
+    {
+        auto It = this->find(Key);
+        return It == this->end() ? nullptr : &It->second;
+    }
     bool Contains(const K& Key) const { return this->count(Key) != 0; }
     int32 Remove(const K& Key) { return static_cast<int32>(this->erase(Key)); }
     void Empty() { this->clear(); }
 };
 
-template <typename T>
+template<typename T>
 class TSet : public std::set<T>
 {
 public:

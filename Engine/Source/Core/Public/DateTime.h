@@ -11,9 +11,13 @@ public:
     constexpr FTimespan() = default;
     constexpr explicit FTimespan(int64 InTicks) : Ticks(InTicks) {}
     constexpr FTimespan(int32 Hours, int32 Minutes, int32 Seconds)
-        : Ticks((int64(Hours) * 3600 + int64(Minutes) * 60 + Seconds) * ETicksPerSecond) {}
+        : Ticks((int64(Hours) * 3600 + int64(Minutes) * 60 + Seconds) * ETicksPerSecond)
+    {}
     static constexpr FTimespan FromSeconds(double S) { return FTimespan(static_cast<int64>(S * ETicksPerSecond)); }
-    static constexpr FTimespan FromMilliseconds(double Ms) { return FTimespan(static_cast<int64>(Ms * ETicksPerMillisecond)); }
+    static constexpr FTimespan FromMilliseconds(double Ms)
+    {
+        return FTimespan(static_cast<int64>(Ms * ETicksPerMillisecond));
+    }
     constexpr int64 GetTicks() const { return Ticks; }
     constexpr double GetTotalSeconds() const { return double(Ticks) / ETicksPerSecond; }
     constexpr double GetTotalMilliseconds() const { return double(Ticks) / ETicksPerMillisecond; }
@@ -31,7 +35,8 @@ class FDateTime
 public:
     constexpr FDateTime() = default;
     constexpr explicit FDateTime(int64 InTicks) : Ticks(InTicks) {}
-    FDateTime(int32 Year, int32 Month, int32 Day, int32 Hour = 0, int32 Minute = 0, int32 Second = 0, int32 Millisecond = 0);
+    FDateTime(int32 Year, int32 Month, int32 Day, int32 Hour = 0, int32 Minute = 0, int32 Second = 0,
+              int32 Millisecond = 0);
 
     static FDateTime UtcNow();
     static FDateTime Now(); // local wall clock, whole milliseconds

@@ -27,7 +27,11 @@ struct FVector
     FVector& operator+=(const FVector& O) { return *this = *this + O; }
     bool operator==(const FVector&) const = default;
     float Size() const { return std::sqrt(X * X + Y * Y + Z * Z); }
-    FVector GetSafeNormal() const { float S = Size(); return S > 1e-8f ? *this * (1.f / S) : FVector(); }
+    FVector GetSafeNormal() const
+    {
+        float S = Size();
+        return S > 1e-8f ? *this * (1.f / S) : FVector();
+    }
     static float Dist(const FVector& A, const FVector& B) { return (A - B).Size(); }
     static float DotProduct(const FVector& A, const FVector& B) { return A.X * B.X + A.Y * B.Y + A.Z * B.Z; }
     static FVector CrossProduct(const FVector& A, const FVector& B)
@@ -103,20 +107,34 @@ struct FTransform
     FVector Scale3D = FVector::OneVector();
 
     FTransform() = default;
-    FTransform(const FQuat& R, const FVector& T, const FVector& S = FVector::OneVector()) : Rotation(R), Translation(T), Scale3D(S) {}
+    FTransform(const FQuat& R, const FVector& T, const FVector& S = FVector::OneVector())
+        : Rotation(R), Translation(T), Scale3D(S)
+    {}
     FVector TransformPosition(const FVector& V) const { return Rotation.RotateVector(V * Scale3D) + Translation; }
-    FTransform operator*(const FTransform& Parent) const; // this relative to Parent, in world space
+    FTransform operator*(const FTransform& Parent) const;            // this relative to Parent, in world space
     FTransform GetRelativeTransform(const FTransform& Parent) const; // this world transform relative to Parent
 };
 
 namespace FMath
 {
-template <typename T>
-constexpr T Abs(T V) { return V < 0 ? -V : V; }
-template <typename T>
-constexpr T Min(T A, T B) { return A < B ? A : B; }
-template <typename T>
-constexpr T Max(T A, T B) { return A > B ? A : B; }
-template <typename T>
-constexpr T Clamp(T V, T Lo, T Hi) { return V < Lo ? Lo : (V > Hi ? Hi : V); }
+template<typename T>
+constexpr T Abs(T V)
+{
+    return V < 0 ? -V : V;
+}
+template<typename T>
+constexpr T Min(T A, T B)
+{
+    return A < B ? A : B;
+}
+template<typename T>
+constexpr T Max(T A, T B)
+{
+    return A > B ? A : B;
+}
+template<typename T>
+constexpr T Clamp(T V, T Lo, T Hi)
+{
+    return V < Lo ? Lo : (V > Hi ? Hi : V);
+}
 } // namespace FMath

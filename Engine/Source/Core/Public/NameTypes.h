@@ -23,7 +23,7 @@ private:
 
 #define NAME_None FName()
 
-template <>
+template<>
 struct std::hash<FName>
 {
     size_t operator()(const FName& N) const noexcept { return std::hash<int32>()(N.GetComparisonIndex()); }

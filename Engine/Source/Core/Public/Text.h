@@ -6,7 +6,12 @@ class FText
 {
 public:
     FText() = default;
-    static FText FromString(const FString& S) { FText T; T.Str = S; return T; }
+    static FText FromString(const FString& S)
+    {
+        FText T;
+        T.Str = S;
+        return T;
+    }
     static FText AsNumber(int64 Value) { return FromString(FString::FromInt(Value)); }
     const FString& ToString() const { return Str; }
     bool IsEmpty() const { return Str.IsEmpty(); }

@@ -25,13 +25,41 @@ public:
     void Empty() { Data.clear(); }
     TCHAR operator[](int32 Index) const { return Data[static_cast<size_t>(Index)]; }
 
-    FString& operator+=(const FString& Other) { Data += Other.Data; return *this; }
-    FString& operator+=(const TCHAR* Other) { Data += Other; return *this; }
-    FString& operator+=(TCHAR C) { Data += C; return *this; }
-    FString& AppendChar(TCHAR C) { Data += C; return *this; }
-    FString& Append(const FString& Other) { Data += Other.Data; return *this; }
-    friend FString operator+(FString A, const FString& B) { A += B; return A; }
-    friend FString operator+(FString A, const TCHAR* B) { A += B; return A; }
+    FString& operator+=(const FString& Other)
+    {
+        Data += Other.Data;
+        return *this;
+    }
+    FString& operator+=(const TCHAR* Other)
+    {
+        Data += Other;
+        return *this;
+    }
+    FString& operator+=(TCHAR C)
+    {
+        Data += C;
+        return *this;
+    }
+    FString& AppendChar(TCHAR C)
+    {
+        Data += C;
+        return *this;
+    }
+    FString& Append(const FString& Other)
+    {
+        Data += Other.Data;
+        return *this;
+    }
+    friend FString operator+(FString A, const FString& B)
+    {
+        A += B;
+        return A;
+    }
+    friend FString operator+(FString A, const TCHAR* B)
+    {
+        A += B;
+        return A;
+    }
     friend FString operator+(const TCHAR* A, const FString& B) { return FString(A) += B; }
 
     bool operator==(const FString& O) const { return Data == O.Data; }
@@ -42,7 +70,10 @@ public:
     bool Equals(const FString& O, bool bCaseSensitive = false) const;
     bool StartsWith(const FString& Prefix, bool bCaseSensitive = false) const;
     bool EndsWith(const FString& Suffix, bool bCaseSensitive = false) const;
-    bool Contains(const FString& Sub, bool bCaseSensitive = false) const { return Find(Sub, bCaseSensitive) != INDEX_NONE; }
+    bool Contains(const FString& Sub, bool bCaseSensitive = false) const
+    {
+        return Find(Sub, bCaseSensitive) != INDEX_NONE;
+    }
     int32 Find(const FString& Sub, bool bCaseSensitive = false, int32 StartIndex = 0) const;
 
     FString Left(int32 Count) const;
@@ -64,7 +95,7 @@ private:
     std::string Data;
 };
 
-template <>
+template<>
 struct std::hash<FString>
 {
     size_t operator()(const FString& S) const noexcept { return std::hash<std::string>()(S.ToStdString()); }

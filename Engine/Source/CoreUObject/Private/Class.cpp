@@ -183,10 +183,7 @@ UClass* UE::Reflection::FindClassByPath(const FString& Path)
     return nullptr;
 }
 
-void UE::Reflection::RegisterContentClass(UClass* Class)
-{
-    Build(Class);
-}
+void UE::Reflection::RegisterContentClass(UClass* Class) { Build(Class); }
 
 void UE::Reflection::EnsureBuilt(UClass* Class)
 {

@@ -49,8 +49,9 @@ struct FObjectConstruction
         if (P.Name.IsNone() && P.Class)
         {
             const FString Base = P.Class->GetName();
-            P.Name = (P.Flags & RF_ClassDefaultObject) ? FName(FString("Default__") + Base)
-                                                       : FName(Base + "_" + FString::FromInt(P.Class->NextInstanceNumber()));
+            P.Name = (P.Flags & RF_ClassDefaultObject)
+                         ? FName(FString("Default__") + Base)
+                         : FName(Base + "_" + FString::FromInt(P.Class->NextInstanceNumber()));
         }
         Object->NamePrivate = P.Name;
     }
@@ -92,13 +93,17 @@ UWorld* UObject::GetWorld() const { return OuterPrivate ? OuterPrivate->GetWorld
 
 bool UObject::IsA(const UClass* SomeBase) const { return ClassPrivate && ClassPrivate->IsChildOf(SomeBase); }
 
-UFunction* UObject::FindFunction(FName Name) const { return ClassPrivate ? ClassPrivate->FindFunctionByName(Name) : nullptr; }
+UFunction* UObject::FindFunction(FName Name) const
+{
+    return ClassPrivate ? ClassPrivate->FindFunctionByName(Name) : nullptr;
+}
 
 void UObject::ProcessEvent(UFunction* Function, void* Parms)
 {
     if (!Function)
         return;
-    if (const FContentOverride* O = ClassPrivate->FindContentOverride(Function->Name); O && O->ParamsType == Function->ParamsType)
+    if (const FContentOverride* O = ClassPrivate->FindContentOverride(Function->Name);
+        O && O->ParamsType == Function->ParamsType)
         O->Invoke(this, Parms);
     else if (Function->Native)
         Function->Native(this, Parms);

@@ -22,7 +22,8 @@ FName UE::Reflection::FunctionNameFromText(const char* QualifiedText)
     return FName(Name);
 }
 
-UFunction* UE::Reflection::FindBindableFunction(UObject* Object, FName Name, const std::type_info& BlockType, const char* DelegateName)
+UFunction* UE::Reflection::FindBindableFunction(UObject* Object, FName Name, const std::type_info& BlockType,
+                                                const char* DelegateName)
 {
     if (!Object)
         return nullptr;
@@ -131,8 +132,7 @@ const TArray<UEnum*>& UE::Reflection::AllEnums() { return Enums(); }
 
 UScriptStruct::UScriptStruct(FString InNativeName, const char* InModule)
     : NativeName(InNativeName), Name(UE::Reflection::ReflectedNameOf(*InNativeName)), ModuleName(InModule)
-{
-}
+{}
 
 void UScriptStruct::Add(std::unique_ptr<FProperty> P)
 {

@@ -41,7 +41,7 @@ public:
     FCopyValue CopyValue = nullptr; // one value by the type's own copy
 
     bool HasAnyPropertyFlags(uint64 F) const { return (PropertyFlags & F) != 0; }
-    template <typename T>
+    template<typename T>
     T* ContainerPtrToValuePtr(UObject* Object) const
     {
         return ValueType == typeid(T) ? static_cast<T*>(AddressOf(Object)) : nullptr;
@@ -63,7 +63,8 @@ public:
     using FInterfaceCast = void* (*)(UObject*);
 
     UClass(FString InNativeName, FString InName, const char* InModule)
-        : NativeName(std::move(InNativeName)), Name(std::move(InName)), ModuleName(InModule) {}
+        : NativeName(std::move(InNativeName)), Name(std::move(InName)), ModuleName(InModule)
+    {}
 
     FString GetName() const { return Name.ToString(); }
     FName GetFName() const { return Name; }
@@ -72,14 +73,20 @@ public:
     FString GetPathName() const { return PathName.IsEmpty() ? GetPackageName() + "." + GetName() : PathName; }
     UClass* GetSuperClass() const { return SuperClass; }
     bool IsChildOf(const UClass* Base) const;
-    template <typename T>
-    bool IsChildOf() const { return IsChildOf(T::StaticClass()); }
+    template<typename T>
+    bool IsChildOf() const
+    {
+        return IsChildOf(T::StaticClass());
+    }
     bool HasAnyClassFlags(uint32 F) const { return (ClassFlags & F) != 0; }
     bool IsContentClass() const { return HasAnyClassFlags(CLASS_CompiledFromBlueprint); }
     bool ImplementsInterface(const UClass* Interface) const;
     UObject* GetDefaultObject() const { return DefaultObject; }
-    template <typename T>
-    T* GetDefaultObject() const { return static_cast<T*>(DefaultObject); }
+    template<typename T>
+    T* GetDefaultObject() const
+    {
+        return static_cast<T*>(DefaultObject);
+    }
     UClass* GetNativeClass(); // this class, or the nearest native ancestor of a content class
 
     UFunction* FindFunctionByName(FName FuncName) const; // this class, its ancestors, its interfaces
@@ -97,9 +104,9 @@ public:
     // Building (engine start, content definition).
     UClass* SuperClass = nullptr;
     uint32 ClassFlags = CLASS_None;
-    FFactory Factory = nullptr; // native classes that can be made
+    FFactory Factory = nullptr;            // native classes that can be made
     void (*RegisterFn)(UClass*) = nullptr; // fills the reflection table (native classes)
-    FString PathName;           // content classes: their asset path
+    FString PathName;                      // content classes: their asset path
     void AddFunction(std::unique_ptr<UFunction> F);
     void AddProperty(std::unique_ptr<FProperty> P);
     void AddInterface(UClass* Interface, FInterfaceCast Cast);
@@ -132,7 +139,7 @@ private:
     mutable std::unordered_map<FName, const FContentOverride*> OverrideCache;
 };
 
-template <typename T>
+template<typename T>
 class TSubclassOf
 {
 public:
@@ -162,18 +169,21 @@ struct FClassRegistrar
 {
     explicit FClassRegistrar(UClass* (*StaticClassFn)());
 };
-void BuildAllClasses();     // idempotent
+void BuildAllClasses(); // idempotent
 bool AreClassesBuilt();
-UClass* FindClass(FName Name); // by reflected name ("WispenStateManager")
+UClass* FindClass(FName Name);                // by reflected name ("WispenStateManager")
 UClass* FindClassByPath(const FString& Path); // native "/Script/Module.Name" or a content asset path
 void RegisterContentClass(UClass* Class);
 void EnsureBuilt(UClass* Class); // builds a class (and its parents) ahead of engine start
 const TArray<UClass*>& AllClasses();
 FString ReflectedNameOf(const char* NativeName);
 
-template <typename T>
+template<typename T>
 UClass* MakeNativeClass(const char* NativeName, const char* Module);
 } // namespace UE::Reflection
 
-template <typename T>
-UClass* StaticClassOf() { return T::StaticClass(); }
+template<typename T>
+UClass* StaticClassOf()
+{
+    return T::StaticClass();
+}

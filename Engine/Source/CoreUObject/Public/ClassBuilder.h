@@ -6,7 +6,7 @@ namespace UE::Reflection
 {
 FString TypeNameOf(std::type_index Type);
 
-template <typename C, typename V>
+template<typename C, typename V>
 void* AddressOfMember(UObject* Object, V C::*Member)
 {
     return &(static_cast<C*>(Object)->*Member);
@@ -19,7 +19,7 @@ void* AddressOfMember(UObject* Object, V C::*Member)
 //    .Event<&AFoo::OnThing>("OnThing", {"thing"}, FUNC_Protected)
 //    .NativeEvent<&AFoo::OnX_Implementation>("OnX", {}, FUNC_Public)
 //    .Implements<UBazInterface, IBazInterface>();
-template <typename C>
+template<typename C>
 class TClassBuilder
 {
 public:
@@ -32,7 +32,7 @@ public:
         return *this;
     }
 
-    template <auto Member>
+    template<auto Member>
     TClassBuilder& Property(const char* Name, uint64 Flags = CPF_None)
     {
         using Traits = MemberTraits<decltype(Member)>;
@@ -53,15 +53,16 @@ public:
         return *this;
     }
 
-    template <auto Fn>
-    TClassBuilder& Function(const char* Name, std::initializer_list<const char*> Params = {}, uint32 Flags = FUNC_BlueprintCallable | FUNC_Public)
+    template<auto Fn>
+    TClassBuilder& Function(const char* Name, std::initializer_list<const char*> Params = {},
+                            uint32 Flags = FUNC_BlueprintCallable | FUNC_Public)
     {
         AddFunction<Fn>(Name, Params, Flags | FUNC_Native, &UE::Reflection::NativeThunk<Fn>);
         return *this;
     }
 
     // An event with no native body: content implements it, raising it elsewhere does nothing.
-    template <auto Fn>
+    template<auto Fn>
     TClassBuilder& Event(const char* Name, std::initializer_list<const char*> Params = {}, uint32 Flags = FUNC_Public)
     {
         AddFunction<Fn>(Name, Params, Flags | FUNC_BlueprintEvent, nullptr);
@@ -69,39 +70,44 @@ public:
     }
 
     // An event with a native default (Impl) that content may replace.
-    template <auto Impl>
-    TClassBuilder& NativeEvent(const char* Name, std::initializer_list<const char*> Params = {}, uint32 Flags = FUNC_Public)
+    template<auto Impl>
+    TClassBuilder& NativeEvent(const char* Name, std::initializer_list<const char*> Params = {},
+                               uint32 Flags = FUNC_Public)
     {
-        AddFunction<Impl>(Name, Params, Flags | FUNC_BlueprintNativeEvent | FUNC_Native, &UE::Reflection::NativeThunk<Impl>);
+        AddFunction<Impl>(Name, Params, Flags | FUNC_BlueprintNativeEvent | FUNC_Native,
+                          &UE::Reflection::NativeThunk<Impl>);
         return *this;
     }
 
-    template <typename UInterfaceType, typename IInterfaceType>
+    template<typename UInterfaceType, typename IInterfaceType>
     TClassBuilder& Implements()
     {
         static_assert(std::is_base_of_v<IInterfaceType, C>, "the class must inherit the interface's native side");
-        Class->AddInterface(UInterfaceType::StaticClass(),
-                            [](UObject* Object) -> void* { return static_cast<IInterfaceType*>(static_cast<C*>(Object)); });
+        Class->AddInterface(UInterfaceType::StaticClass(), [](UObject* Object) -> void* {
+            return static_cast<IInterfaceType*>(static_cast<C*>(Object));
+        });
         return *this;
     }
 
 private:
-    template <typename M>
+    template<typename M>
     struct MemberTraits;
-    template <typename O, typename V>
+    template<typename O, typename V>
     struct MemberTraits<V O::*>
     {
         using Owner = O;
         using Value = V;
     };
 
-    template <auto Fn>
-    void AddFunction(const char* Name, std::initializer_list<const char*> Params, uint32 Flags, UFunction::FInvoker Invoker)
+    template<auto Fn>
+    void AddFunction(const char* Name, std::initializer_list<const char*> Params, uint32 Flags,
+                     UFunction::FInvoker Invoker)
     {
         using Traits = UE::Reflection::TFunctionTraits<decltype(Fn)>;
         auto F = std::make_unique<UFunction>();
         F->Name = FName(Name);
-        F->FunctionFlags = Flags | (Traits::bMember ? 0u : uint32(FUNC_Static)) | (Traits::bConst ? uint32(FUNC_Const) : 0u);
+        F->FunctionFlags =
+            Flags | (Traits::bMember ? 0u : uint32(FUNC_Static)) | (Traits::bConst ? uint32(FUNC_Const) : 0u);
         for (const char* P : Params)
             F->ParamNames.Add(FName(P));
         F->ParamsType = typeid(typename Traits::Block);
@@ -114,17 +120,18 @@ private:
     UClass* Class;
 };
 
-template <typename C>
+template<typename C>
 void TClassBuilder<C>::CheckArity(const char* Name, size_t Given, size_t Expected)
 {
     if (Given != Expected)
     {
-        UE_LOG(LogEngine, Fatal, "%s::%s: %zu parameter names for %zu parameters", *C::StaticClass()->GetName(), Name, Given, Expected);
+        UE_LOG(LogEngine, Fatal, "%s::%s: %zu parameter names for %zu parameters", *C::StaticClass()->GetName(), Name,
+               Given, Expected);
         std::abort();
     }
 }
 
-template <typename T>
+template<typename T>
 UClass* UE::Reflection::MakeNativeClass(const char* NativeName, const char* Module)
 {
     auto* Class = new UClass(NativeName, ReflectedNameOf(NativeName), Module);

@@ -7,7 +7,7 @@ namespace ConstructorHelpers
 {
 UClass* FindClassByReference(const FString& Reference);
 
-template <typename T>
+template<typename T>
 struct FClassFinder
 {
     explicit FClassFinder(const TCHAR* Reference) : Class(FindClassByReference(FString(Reference))) {}

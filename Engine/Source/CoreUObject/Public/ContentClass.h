@@ -24,18 +24,19 @@ void RunContentDefinitions(); // idempotent
 //       .Default("OfflineMode", true)
 //       .On("EventExecuteNetworkSequenceAction", [](AWispenStateManager* Self, ENetworkSequence S) {...});
 // Names and signatures are checked here, so a mismatch stops start-up instead of failing later.
-template <typename TNative>
+template<typename TNative>
 class TContentClass
 {
 public:
-    explicit TContentClass(const FString& Name, const FString& Path = FString(), UClass* Parent = TNative::StaticClass())
+    explicit TContentClass(const FString& Name, const FString& Path = FString(),
+                           UClass* Parent = TNative::StaticClass())
         : Class(UE::Content::MakeContentClass(Name, Path, Parent))
     {
         if (!Parent->IsChildOf(TNative::StaticClass()))
             UE::Content::DefinitionError(Name + ": parent is not a " + TNative::StaticClass()->GetName());
     }
 
-    template <typename V>
+    template<typename V>
     TContentClass& Default(const char* PropertyName, V Value)
     {
         const FProperty* P = UE::Content::FindPropertyChecked(Class, PropertyName, typeid(V));
@@ -44,7 +45,7 @@ public:
     }
 
     // A typed content implementation of an event: (TNative* Self, parameters...) -> result.
-    template <typename Lambda>
+    template<typename Lambda>
     TContentClass& On(const char* EventName, Lambda Body)
     {
         FContentOverride O = UE::Reflection::MakeContentOverride(std::move(Body));

@@ -15,22 +15,26 @@ struct FScriptDelegateBinding
 {
     TWeakObjectPtr<UObject> Object;
     FName FunctionName;
-    bool operator==(const FScriptDelegateBinding& O) const { return Object == O.Object && FunctionName == O.FunctionName; }
+    bool operator==(const FScriptDelegateBinding& O) const
+    {
+        return Object == O.Object && FunctionName == O.FunctionName;
+    }
 };
 
-template <typename... A>
+template<typename... A>
 class TDynamicMulticastDelegate
 {
 public:
     using Block = TParamBlock<void, UE::Reflection::TParam<A>...>;
 
-    template <typename UserClass, typename... F>
+    template<typename UserClass, typename... F>
     void __Internal_AddDynamic(UserClass* Object, void (UserClass::*)(F...), const char* Text)
     {
-        static_assert(std::is_same_v<TParamBlock<void, UE::Reflection::TParam<F>...>, Block>, "function does not match the delegate");
+        static_assert(std::is_same_v<TParamBlock<void, UE::Reflection::TParam<F>...>, Block>,
+                      "function does not match the delegate");
         AddByName(Object, UE::Reflection::FunctionNameFromText(Text));
     }
-    template <typename UserClass, typename... F>
+    template<typename UserClass, typename... F>
     void __Internal_RemoveDynamic(UserClass* Object, void (UserClass::*)(F...), const char* Text)
     {
         Bindings.Remove(FScriptDelegateBinding{Object, UE::Reflection::FunctionNameFromText(Text)});
@@ -47,7 +51,8 @@ public:
     }
     void RemoveAll(const UObject* Object)
     {
-        std::erase_if(Bindings, [&](const FScriptDelegateBinding& B) { return B.Object.Get() == Object || B.Object.IsStale(); });
+        std::erase_if(Bindings,
+                      [&](const FScriptDelegateBinding& B) { return B.Object.Get() == Object || B.Object.IsStale(); });
     }
     void Clear() { Bindings.Empty(); }
     bool IsBound() const { return !Bindings.empty(); }
@@ -81,16 +86,17 @@ private:
     TArray<FScriptDelegateBinding> Bindings;
 };
 
-template <typename R, typename... A>
+template<typename R, typename... A>
 class TDynamicDelegate
 {
 public:
     using Block = TParamBlock<R, UE::Reflection::TParam<A>...>;
 
-    template <typename UserClass, typename... F>
+    template<typename UserClass, typename... F>
     void __Internal_BindDynamic(UserClass* Object, R (UserClass::*)(F...), const char* Text)
     {
-        static_assert(std::is_same_v<TParamBlock<R, UE::Reflection::TParam<F>...>, Block>, "function does not match the delegate");
+        static_assert(std::is_same_v<TParamBlock<R, UE::Reflection::TParam<F>...>, Block>,
+                      "function does not match the delegate");
         BindUFunction(Object, UE::Reflection::FunctionNameFromText(Text));
     }
     bool BindUFunction(UObject* Object, FName Name)
@@ -135,17 +141,38 @@ private:
 #define BindDynamic(UserObject, FuncName) __Internal_BindDynamic(UserObject, FuncName, #FuncName)
 
 // Delegate signatures; the parameter names are kept for the reflection registry.
-#define DECLARE_DYNAMIC_MULTICAST_DELEGATE(Name) \
-    struct Name : TDynamicMulticastDelegate<> { static constexpr const char* ParamNames[1] = {nullptr}; }
-#define DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(Name, T1, N1) \
-    struct Name : TDynamicMulticastDelegate<T1> { static constexpr const char* ParamNames[] = {#N1}; }
-#define DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(Name, T1, N1, T2, N2) \
-    struct Name : TDynamicMulticastDelegate<T1, T2> { static constexpr const char* ParamNames[] = {#N1, #N2}; }
-#define DECLARE_DYNAMIC_MULTICAST_DELEGATE_ThreeParams(Name, T1, N1, T2, N2, T3, N3) \
-    struct Name : TDynamicMulticastDelegate<T1, T2, T3> { static constexpr const char* ParamNames[] = {#N1, #N2, #N3}; }
-#define DECLARE_DYNAMIC_DELEGATE(Name) \
-    struct Name : TDynamicDelegate<void> { static constexpr const char* ParamNames[1] = {nullptr}; }
-#define DECLARE_DYNAMIC_DELEGATE_OneParam(Name, T1, N1) \
-    struct Name : TDynamicDelegate<void, T1> { static constexpr const char* ParamNames[] = {#N1}; }
-#define DECLARE_DYNAMIC_DELEGATE_TwoParams(Name, T1, N1, T2, N2) \
-    struct Name : TDynamicDelegate<void, T1, T2> { static constexpr const char* ParamNames[] = {#N1, #N2}; }
+#define DECLARE_DYNAMIC_MULTICAST_DELEGATE(Name)                                                                       \
+    struct Name : TDynamicMulticastDelegate<>                                                                          \
+    {                                                                                                                  \
+        static constexpr const char* ParamNames[1] = {nullptr};                                                        \
+    }
+#define DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(Name, T1, N1)                                                      \
+    struct Name : TDynamicMulticastDelegate<T1>                                                                        \
+    {                                                                                                                  \
+        static constexpr const char* ParamNames[] = {#N1};                                                             \
+    }
+#define DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(Name, T1, N1, T2, N2)                                             \
+    struct Name : TDynamicMulticastDelegate<T1, T2>                                                                    \
+    {                                                                                                                  \
+        static constexpr const char* ParamNames[] = {#N1, #N2};                                                        \
+    }
+#define DECLARE_DYNAMIC_MULTICAST_DELEGATE_ThreeParams(Name, T1, N1, T2, N2, T3, N3)                                   \
+    struct Name : TDynamicMulticastDelegate<T1, T2, T3>                                                                \
+    {                                                                                                                  \
+        static constexpr const char* ParamNames[] = {#N1, #N2, #N3};                                                   \
+    }
+#define DECLARE_DYNAMIC_DELEGATE(Name)                                                                                 \
+    struct Name : TDynamicDelegate<void>                                                                               \
+    {                                                                                                                  \
+        static constexpr const char* ParamNames[1] = {nullptr};                                                        \
+    }
+#define DECLARE_DYNAMIC_DELEGATE_OneParam(Name, T1, N1)                                                                \
+    struct Name : TDynamicDelegate<void, T1>                                                                           \
+    {                                                                                                                  \
+        static constexpr const char* ParamNames[] = {#N1};                                                             \
+    }
+#define DECLARE_DYNAMIC_DELEGATE_TwoParams(Name, T1, N1, T2, N2)                                                       \
+    struct Name : TDynamicDelegate<void, T1, T2>                                                                       \
+    {                                                                                                                  \
+        static constexpr const char* ParamNames[] = {#N1, #N2};                                                        \
+    }

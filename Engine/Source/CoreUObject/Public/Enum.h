@@ -17,8 +17,8 @@ public:
     int32 NumEnums() const { return Entries.Num(); }
     FName GetNameByIndex(int32 Index) const { return Entries[Index].first; }
     int64 GetValueByIndex(int32 Index) const { return Entries[Index].second; }
-    FName GetNameByValue(int64 Value) const;         // qualified, None when unknown
-    FString GetNameStringByValue(int64 Value) const; // without the enumeration prefix
+    FName GetNameByValue(int64 Value) const;            // qualified, None when unknown
+    FString GetNameStringByValue(int64 Value) const;    // without the enumeration prefix
     int64 GetValueByName(FName QualifiedOrShort) const; // INDEX_NONE when unknown
     int64 GetMaxEnumValue() const { return Entries.Last().second; }
     bool IsValidEnumValue(int64 Value) const;
@@ -36,7 +36,7 @@ UEnum* FindEnum(const FString& Name);
 const TArray<UEnum*>& AllEnums();
 } // namespace UE::Reflection
 
-template <typename E>
+template<typename E>
 UEnum* StaticEnum();
 
 // Registers an enumeration: IMPLEMENT_ENUM(ENetworkSequence, {"Initial", 0}, {"Loading", 1});
@@ -44,21 +44,21 @@ UEnum* StaticEnum();
 
 // A namespaced enumeration registers under its namespace's name:
 //   IMPLEMENT_ENUM_NAMED(EFindResult::Type, EFindResult, {"Found", 0}, {"NotFound", 1});
-#define IMPLEMENT_ENUM_NAMED(EnumType, EnumName, ...)                                            \
-    template <>                                                                                  \
-    UEnum* StaticEnum<EnumType>()                                                                \
-    {                                                                                            \
-        static UEnum* Enum = [] {                                                                \
-            auto* E = new UEnum(#EnumName, UE_MODULE_NAME, {__VA_ARGS__});                       \
-            ::UE::Reflection::RegisterEnum(E);                                                   \
-            return E;                                                                            \
-        }();                                                                                     \
-        return Enum;                                                                             \
-    }                                                                                            \
+#define IMPLEMENT_ENUM_NAMED(EnumType, EnumName, ...)                                                                  \
+    template<>                                                                                                         \
+    UEnum* StaticEnum<EnumType>()                                                                                      \
+    {                                                                                                                  \
+        static UEnum* Enum = [] {                                                                                      \
+            auto* E = new UEnum(#EnumName, UE_MODULE_NAME, {__VA_ARGS__});                                             \
+            ::UE::Reflection::RegisterEnum(E);                                                                         \
+            return E;                                                                                                  \
+        }();                                                                                                           \
+        return Enum;                                                                                                   \
+    }                                                                                                                  \
     static UEnum* const EnumName##_Registered = StaticEnum<EnumType>()
 
 // Byte-sized wrapper of a namespaced enumeration.
-template <typename E>
+template<typename E>
 class TEnumAsByte
 {
 public:

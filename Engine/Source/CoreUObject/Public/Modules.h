@@ -19,8 +19,7 @@ public:
 };
 
 class FDefaultModuleImpl : public IModuleInterface
-{
-};
+{};
 
 // Modules register by name during static initialisation and are loaded at engine start.
 class FModuleManager
@@ -58,9 +57,9 @@ struct FStaticModuleRegistrar
     }
 };
 
-#define IMPLEMENT_MODULE(ModuleClass, ModuleName)                                                          \
-    static FStaticModuleRegistrar ModuleName##_ModuleRegistrar(                                            \
+#define IMPLEMENT_MODULE(ModuleClass, ModuleName)                                                                      \
+    static FStaticModuleRegistrar ModuleName##_ModuleRegistrar(                                                        \
         #ModuleName, []() -> std::unique_ptr<IModuleInterface> { return std::make_unique<ModuleClass>(); }, false)
-#define IMPLEMENT_PRIMARY_GAME_MODULE(ModuleClass, ModuleName, GameName)                                   \
-    static FStaticModuleRegistrar ModuleName##_ModuleRegistrar(                                            \
+#define IMPLEMENT_PRIMARY_GAME_MODULE(ModuleClass, ModuleName, GameName)                                               \
+    static FStaticModuleRegistrar ModuleName##_ModuleRegistrar(                                                        \
         #ModuleName, []() -> std::unique_ptr<IModuleInterface> { return std::make_unique<ModuleClass>(); }, true)

@@ -36,8 +36,11 @@ public:
     int32 GetUniqueID() const { return InternalIndex; }
 
     bool IsA(const UClass* SomeBase) const;
-    template <typename T>
-    bool IsA() const { return IsA(T::StaticClass()); }
+    template<typename T>
+    bool IsA() const
+    {
+        return IsA(T::StaticClass());
+    }
     bool HasAnyFlags(uint32 Flags) const { return (ObjectFlags & Flags) != 0; }
     bool IsTemplate() const { return HasAnyFlags(RF_ClassDefaultObject); }
     bool IsPendingKill() const { return HasAnyFlags(RF_PendingKill); }
@@ -70,7 +73,7 @@ int32 NumLive();
 void Destroy(UObject* Object); // deletes now; weak pointers to it go null
 } // namespace GUObjectArray
 
-template <typename T>
+template<typename T>
 class TWeakObjectPtr
 {
 public:
@@ -94,7 +97,11 @@ public:
     T* operator->() const { return Get(); }
     explicit operator bool() const { return IsValid(); }
     bool operator==(const TWeakObjectPtr& O) const { return Index == O.Index && Serial == O.Serial; }
-    void Reset() { Index = INDEX_NONE; Serial = 0; }
+    void Reset()
+    {
+        Index = INDEX_NONE;
+        Serial = 0;
+    }
 
 private:
     int32 Index = INDEX_NONE;
@@ -104,19 +111,19 @@ private:
 // Object creation: the class may be T or any class derived from it, content classes included.
 UObject* StaticConstructObject(UClass* Class, UObject* Outer, FName Name, uint32 Flags = RF_NoFlags);
 
-template <typename T>
+template<typename T>
 T* NewObject(UObject* Outer = nullptr, UClass* Class = T::StaticClass(), FName Name = NAME_None)
 {
     return static_cast<T*>(StaticConstructObject(Class, Outer, Name));
 }
 
-template <typename To, typename From>
+template<typename To, typename From>
 To* Cast(From* Object)
 {
     return Object ? dynamic_cast<To*>(Object) : nullptr;
 }
 
-template <typename To, typename From>
+template<typename To, typename From>
 To* CastChecked(From* Object)
 {
     To* Result = Cast<To>(Object);

@@ -47,27 +47,27 @@ constexpr EPropertyFlags operator|(EPropertyFlags A, EPropertyFlags B) { return 
 constexpr EFunctionFlags operator|(EFunctionFlags A, EFunctionFlags B) { return EFunctionFlags(uint32(A) | uint32(B)); }
 
 class UClass;
-template <typename T>
+template<typename T>
 class TClassBuilder;
 
 // Declares the reflection members of a class. The matching IMPLEMENT_CLASS goes in the .cpp,
 // with the class's Register function beside it.
-#define UCLASS_BODY(TClass, TSuperClass)                     \
-public:                                                      \
-    using Super = TSuperClass;                               \
-    using ThisClass = TClass;                                \
-    static UClass* StaticClass();                            \
-    static void Register(TClassBuilder<TClass>& B);          \
-                                                             \
+#define UCLASS_BODY(TClass, TSuperClass)                                                                               \
+public:                                                                                                                \
+    using Super = TSuperClass;                                                                                         \
+    using ThisClass = TClass;                                                                                          \
+    static UClass* StaticClass();                                                                                      \
+    static void Register(TClassBuilder<TClass>& B);                                                                    \
+                                                                                                                       \
 private:
 
 // Defines StaticClass() and queues the class for registration at engine start.
-#define IMPLEMENT_CLASS(TClass)                                                                  \
-    UClass* TClass::StaticClass()                                                                \
-    {                                                                                            \
-        static UClass* Class = ::UE::Reflection::MakeNativeClass<TClass>(#TClass, UE_MODULE_NAME); \
-        return Class;                                                                            \
-    }                                                                                            \
+#define IMPLEMENT_CLASS(TClass)                                                                                        \
+    UClass* TClass::StaticClass()                                                                                      \
+    {                                                                                                                  \
+        static UClass* Class = ::UE::Reflection::MakeNativeClass<TClass>(#TClass, UE_MODULE_NAME);                     \
+        return Class;                                                                                                  \
+    }                                                                                                                  \
     static const ::UE::Reflection::FClassRegistrar TClass##_Registrar(&TClass::StaticClass)
 
 #ifndef UE_MODULE_NAME

@@ -6,14 +6,14 @@
 // The parameter block of a reflected call: the parameters by value (out parameters are written
 // back into it) and, for functions with a result, the return slot. A native call, a content
 // implementation and a delegate broadcast all pass one of these.
-template <typename R, typename... A>
+template<typename R, typename... A>
 struct TParamBlock
 {
     std::tuple<A...> Params;
     R ReturnValue{};
 };
 
-template <typename... A>
+template<typename... A>
 struct TParamBlock<void, A...>
 {
     std::tuple<A...> Params;
@@ -21,13 +21,13 @@ struct TParamBlock<void, A...>
 
 namespace UE::Reflection
 {
-template <typename T>
+template<typename T>
 using TParam = std::remove_cvref_t<T>;
 
-template <typename F>
+template<typename F>
 struct TFunctionTraits;
 
-template <typename R, typename... A>
+template<typename R, typename... A>
 struct TFunctionTraits<R (*)(A...)>
 {
     using Class = void;
@@ -39,14 +39,14 @@ struct TFunctionTraits<R (*)(A...)>
     static constexpr size_t Arity = sizeof...(A);
 };
 
-template <typename C, typename R, typename... A>
+template<typename C, typename R, typename... A>
 struct TFunctionTraits<R (C::*)(A...)> : TFunctionTraits<R (*)(A...)>
 {
     using Class = C;
     static constexpr bool bMember = true;
 };
 
-template <typename C, typename R, typename... A>
+template<typename C, typename R, typename... A>
 struct TFunctionTraits<R (C::*)(A...) const> : TFunctionTraits<R (*)(A...)>
 {
     using Class = C;
@@ -55,7 +55,7 @@ struct TFunctionTraits<R (C::*)(A...) const> : TFunctionTraits<R (*)(A...)>
 };
 
 // Calls Fn on Self with the block's parameters (as lvalues, so references write back).
-template <auto Fn, typename Self, typename Block>
+template<auto Fn, typename Self, typename Block>
 void CallWithBlock(Self* Object, Block& B)
 {
     using Traits = TFunctionTraits<decltype(Fn)>;
@@ -71,7 +71,7 @@ void CallWithBlock(Self* Object, Block& B)
         B.ReturnValue = std::apply(Invoke, B.Params);
 }
 
-template <typename C>
+template<typename C>
 C* CastSelf(UObject* Object)
 {
     if constexpr (std::is_base_of_v<UObject, C>)
@@ -81,7 +81,7 @@ C* CastSelf(UObject* Object)
 }
 
 // The native body of a reflected function.
-template <auto Fn>
+template<auto Fn>
 void NativeThunk(UObject* Object, void* Parms)
 {
     using Traits = TFunctionTraits<decltype(Fn)>;
@@ -100,7 +100,7 @@ void NativeThunk(UObject* Object, void* Parms)
 
 // After a content implementation ran, copies the block's values back into the caller's
 // out parameters (those declared as non-const references).
-template <typename Declared, typename Tuple, size_t... I, typename... P>
+template<typename Declared, typename Tuple, size_t... I, typename... P>
 void WriteBackOutParams(Tuple& Params, std::index_sequence<I...>, P&&... Args)
 {
     (
@@ -113,23 +113,21 @@ void WriteBackOutParams(Tuple& Params, std::index_sequence<I...>, P&&... Args)
 }
 
 // Lambda traits for typed content implementations: (Self*, Params...) -> R.
-template <typename L>
+template<typename L>
 struct TLambdaTraits : TLambdaTraits<decltype(&L::operator())>
-{
-};
-template <typename L, typename R, typename S, typename... A>
+{};
+template<typename L, typename R, typename S, typename... A>
 struct TLambdaTraits<R (L::*)(S, A...) const>
 {
     using Self = std::remove_pointer_t<S>;
     using Block = TParamBlock<R, TParam<A>...>;
     using Return = R;
 };
-template <typename L, typename R, typename S, typename... A>
+template<typename L, typename R, typename S, typename... A>
 struct TLambdaTraits<R (L::*)(S, A...)> : TLambdaTraits<R (L::*)(S, A...) const>
-{
-};
+{};
 
-template <typename Lambda>
+template<typename Lambda>
 FContentOverride MakeContentOverride(Lambda Body)
 {
     using Traits = TLambdaTraits<Lambda>;
@@ -158,10 +156,10 @@ enum class ECallResult : uint8
 
 // Calls a reflected function by name. Signature names the parameters and result as declared
 // (reference markings are ignored): CallFunctionByName<void(FString, bool)>(Obj, "SetX", S, true).
-template <typename Sig>
+template<typename Sig>
 struct TFunctionCall;
 
-template <typename R, typename... A>
+template<typename R, typename... A>
 struct TFunctionCall<R(A...)>
 {
     using Block = TParamBlock<R, UE::Reflection::TParam<A>...>;
@@ -181,7 +179,7 @@ struct TFunctionCall<R(A...)>
     }
 };
 
-template <typename Sig, typename... P>
+template<typename Sig, typename... P>
 ECallResult CallFunctionByName(UObject* Object, FName Name, P&&... Args)
 {
     typename TFunctionCall<Sig>::Block B{{std::forward<P>(Args)...}};
@@ -192,8 +190,9 @@ namespace UE
 {
 // Raises a Blueprint-implementable event: the content implementation runs when the object's
 // class has one; otherwise nothing happens and a result, if any, is its default value.
-template <auto Fn, typename Self, typename... P>
-auto RaiseEvent(Self* Object, const FName& Name, P&&... Args) -> typename Reflection::TFunctionTraits<decltype(Fn)>::Return
+template<auto Fn, typename Self, typename... P>
+auto RaiseEvent(Self* Object, const FName& Name, P&&... Args) ->
+    typename Reflection::TFunctionTraits<decltype(Fn)>::Return
 {
     using Traits = Reflection::TFunctionTraits<decltype(Fn)>;
     using R = typename Traits::Return;
@@ -213,9 +212,9 @@ auto RaiseEvent(Self* Object, const FName& Name, P&&... Args) -> typename Reflec
 }
 
 // Raises a Blueprint-native event: the content implementation when there is one, else Native().
-template <auto Fn, typename Self, typename NativeFn, typename... P>
-auto RaiseNativeEvent(Self* Object, const FName& Name, NativeFn&& Native, P&&... Args)
-    -> typename Reflection::TFunctionTraits<decltype(Fn)>::Return
+template<auto Fn, typename Self, typename NativeFn, typename... P>
+auto RaiseNativeEvent(Self* Object, const FName& Name, NativeFn&& Native, P&&... Args) ->
+    typename Reflection::TFunctionTraits<decltype(Fn)>::Return
 {
     using Traits = Reflection::TFunctionTraits<decltype(Fn)>;
     UObject* Obj = const_cast<UObject*>(static_cast<const UObject*>(Object));
@@ -235,9 +234,9 @@ auto RaiseNativeEvent(Self* Object, const FName& Name, NativeFn&& Native, P&&...
 // Calls an interface's Blueprint-native event on an object: the content implementation when
 // the object's class has one, else Impl (a virtual of the interface's native side) when the
 // object implements the interface natively, else nothing (a result is then its default).
-template <auto Impl, typename... P>
-auto ExecuteInterfaceEvent(UObject* Object, const FName& Name, P&&... Args)
-    -> typename Reflection::TFunctionTraits<decltype(Impl)>::Return
+template<auto Impl, typename... P>
+auto ExecuteInterfaceEvent(UObject* Object, const FName& Name, P&&... Args) ->
+    typename Reflection::TFunctionTraits<decltype(Impl)>::Return
 {
     using Traits = Reflection::TFunctionTraits<decltype(Impl)>;
     using R = typename Traits::Return;
@@ -252,22 +251,20 @@ auto ExecuteInterfaceEvent(UObject* Object, const FName& Name, P&&... Args)
 } // namespace UE
 
 // Body of a Blueprint-implementable event declared in a class with UCLASS_BODY.
-#define BLUEPRINT_EVENT_BODY(Func, ...)            \
-    static const FName EventName__##Func(#Func); \
+#define BLUEPRINT_EVENT_BODY(Func, ...)                                                                                \
+    static const FName EventName__##Func(#Func);                                                                       \
     return ::UE::RaiseEvent<&ThisClass::Func>(this, EventName__##Func, ##__VA_ARGS__)
 
 // Body of a Blueprint-native event whose native default is Func##_Implementation.
-#define NATIVE_EVENT_BODY(Func, ...)                                                                      \
-    static const FName EventName__##Func(#Func);                                                        \
-    return ::UE::RaiseNativeEvent<&ThisClass::Func>(this, EventName__##Func,                            \
-                                                     [&]() { return this->Func##_Implementation(__VA_ARGS__); }, \
-                                                     ##__VA_ARGS__)
+#define NATIVE_EVENT_BODY(Func, ...)                                                                                   \
+    static const FName EventName__##Func(#Func);                                                                       \
+    return ::UE::RaiseNativeEvent<&ThisClass::Func>(                                                                   \
+        this, EventName__##Func, [&]() { return this->Func##_Implementation(__VA_ARGS__); }, ##__VA_ARGS__)
 
 // Body of an interface's dispatcher, a static function of its native side:
 //   static void Execute_OnThing(UObject* O, int32 X) { INTERFACE_EXECUTE_BODY(IThingInterface, OnThing, O, X); }
 // The interface's class registers the event (NativeEvent<&IThingInterface::OnThing_Implementation>)
 // so that content can implement it.
-#define INTERFACE_EXECUTE_BODY(Interface, Func, Object, ...)                                        \
-    static const FName EventName__##Func(#Func);                                                   \
-    return ::UE::ExecuteInterfaceEvent<&Interface::Func##_Implementation>(Object, EventName__##Func, \
-                                                                          ##__VA_ARGS__)
+#define INTERFACE_EXECUTE_BODY(Interface, Func, Object, ...)                                                           \
+    static const FName EventName__##Func(#Func);                                                                       \
+    return ::UE::ExecuteInterfaceEvent<&Interface::Func##_Implementation>(Object, EventName__##Func, ##__VA_ARGS__)

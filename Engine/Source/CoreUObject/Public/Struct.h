@@ -12,7 +12,7 @@ public:
     const TArray<const FProperty*>& GetFields() const { return Fields; }
     const FProperty* FindField(FName FieldName) const;
 
-    template <auto Member>
+    template<auto Member>
     UScriptStruct& Field(const char* FieldName, uint64 Flags = CPF_BlueprintReadWrite | CPF_EditAnywhere);
 
 private:
@@ -31,10 +31,10 @@ UScriptStruct* FindStruct(const FString& Name);
 FString TypeNameOf(std::type_index Type);
 } // namespace UE::Reflection
 
-template <typename S>
+template<typename S>
 UScriptStruct* StaticStruct();
 
-template <auto Member>
+template<auto Member>
 UScriptStruct& UScriptStruct::Field(const char* FieldName, uint64 Flags)
 {
     auto P = std::make_unique<FProperty>();
@@ -51,17 +51,17 @@ UScriptStruct& UScriptStruct::Field(const char* FieldName, uint64 Flags)
 }
 
 // IMPLEMENT_STRUCT(FHmdData, { S.Field<&FHmdData::position>("position"); });
-#define IMPLEMENT_STRUCT(StructType, ...)                                       \
-    template <>                                                                 \
-    UScriptStruct* StaticStruct<StructType>()                                   \
-    {                                                                           \
-        static UScriptStruct* Struct = [] {                                     \
-            auto* NewStruct = new UScriptStruct(#StructType, UE_MODULE_NAME);   \
-            [[maybe_unused]] UScriptStruct& S = *NewStruct;                     \
-            __VA_ARGS__                                                         \
-            ::UE::Reflection::RegisterStruct(NewStruct);                        \
-            return NewStruct;                                                   \
-        }();                                                                    \
-        return Struct;                                                          \
-    }                                                                           \
+#define IMPLEMENT_STRUCT(StructType, ...)                                                                              \
+    template<>                                                                                                         \
+    UScriptStruct* StaticStruct<StructType>()                                                                          \
+    {                                                                                                                  \
+        static UScriptStruct* Struct = [] {                                                                            \
+            auto* NewStruct = new UScriptStruct(#StructType, UE_MODULE_NAME);                                          \
+            [[maybe_unused]] UScriptStruct& S = *NewStruct;                                                            \
+            __VA_ARGS__                                                                                                \
+            ::UE::Reflection::RegisterStruct(NewStruct);                                                               \
+            return NewStruct;                                                                                          \
+        }();                                                                                                           \
+        return Struct;                                                                                                 \
+    }                                                                                                                  \
     static UScriptStruct* const StructType##_Registered = StaticStruct<StructType>()

@@ -11,7 +11,8 @@ void AActor::Register(TClassBuilder<AActor>& B)
 
 const FAttachmentTransformRules FAttachmentTransformRules::KeepRelativeTransform(EAttachmentRule::KeepRelative, false);
 const FAttachmentTransformRules FAttachmentTransformRules::KeepWorldTransform(EAttachmentRule::KeepWorld, false);
-const FAttachmentTransformRules FAttachmentTransformRules::SnapToTargetNotIncludingScale(EAttachmentRule::SnapToTarget, false);
+const FAttachmentTransformRules FAttachmentTransformRules::SnapToTargetNotIncludingScale(EAttachmentRule::SnapToTarget,
+                                                                                         false);
 
 AActor::AActor() = default;
 AActor::~AActor()
@@ -52,7 +53,8 @@ FRotator AActor::GetActorRotation() const
 bool AActor::SetActorLocation(const FVector& NewLocation, bool, FHitResult*, ETeleportType)
 {
     if (AActor* Parent = AttachParent.Get())
-        RelativeLocation = FTransform(FQuat(), NewLocation).GetRelativeTransform(Parent->GetActorTransform()).Translation;
+        RelativeLocation =
+            FTransform(FQuat(), NewLocation).GetRelativeTransform(Parent->GetActorTransform()).Translation;
     else
         RelativeLocation = NewLocation;
     return true;
@@ -93,7 +95,9 @@ void AActor::AttachToActor(AActor* Parent, const FAttachmentTransformRules& Rule
     AttachParent = Parent;
     const FTransform ParentWorld = Parent->GetActorTransform();
     const FTransform Relative = World.GetRelativeTransform(ParentWorld);
-    auto Pick = [](EAttachmentRule Rule, auto Keep, auto FromWorld, auto Snap) { return Rule == EAttachmentRule::KeepRelative ? Keep : Rule == EAttachmentRule::KeepWorld ? FromWorld : Snap; };
+    auto Pick = [](EAttachmentRule Rule, auto Keep, auto FromWorld, auto Snap) {
+        return Rule == EAttachmentRule::KeepRelative ? Keep : Rule == EAttachmentRule::KeepWorld ? FromWorld : Snap;
+    };
     RelativeLocation = Pick(Rules.LocationRule, RelativeLocation, Relative.Translation, FVector());
     if (Rules.RotationRule != EAttachmentRule::KeepRelative)
         RelativeRotation = Rules.RotationRule == EAttachmentRule::KeepWorld ? Relative.Rotation.Rotator() : FRotator();

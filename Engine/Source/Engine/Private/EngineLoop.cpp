@@ -22,7 +22,8 @@ bool FEngineLoop::IsPreInitialized() { return GPreInitialized; }
 UWorld* FEngineLoop::StartWorld(const FLevelDescription& Level)
 {
     EndWorld();
-    World = NewObject<UWorld>(nullptr, UWorld::StaticClass(), FName(Level.Name.IsEmpty() ? FString("World") : Level.Name));
+    World =
+        NewObject<UWorld>(nullptr, UWorld::StaticClass(), FName(Level.Name.IsEmpty() ? FString("World") : Level.Name));
     GWorld = World;
     World->LoadLevel(Level);
     return World;

@@ -7,7 +7,8 @@ IMPLEMENT_CLASS(UGameplayStatics);
 void UBlueprintFunctionLibrary::Register(TClassBuilder<UBlueprintFunctionLibrary>& B) { B.ClassFlags(CLASS_Abstract); }
 void UGameplayStatics::Register(TClassBuilder<UGameplayStatics>&) {}
 
-void UGameplayStatics::GetAllActorsOfClass(const UObject* WorldContextObject, TSubclassOf<AActor> ActorClass, TArray<AActor*>& OutActors)
+void UGameplayStatics::GetAllActorsOfClass(const UObject* WorldContextObject, TSubclassOf<AActor> ActorClass,
+                                           TArray<AActor*>& OutActors)
 {
     OutActors.Empty();
     UWorld* World = WorldContextObject ? WorldContextObject->GetWorld() : nullptr;
@@ -19,7 +20,8 @@ void UGameplayStatics::GetAllActorsOfClass(const UObject* WorldContextObject, TS
             OutActors.Add(A);
 }
 
-void UGameplayStatics::GetAllActorsWithInterface(const UObject* WorldContextObject, TSubclassOf<UInterface> Interface, TArray<AActor*>& OutActors)
+void UGameplayStatics::GetAllActorsWithInterface(const UObject* WorldContextObject, TSubclassOf<UInterface> Interface,
+                                                 TArray<AActor*>& OutActors)
 {
     OutActors.Empty();
     UWorld* World = WorldContextObject ? WorldContextObject->GetWorld() : nullptr;

@@ -18,8 +18,9 @@ std::shared_ptr<FSimulatedHeadMountedDisplay> FHeadMountedDisplay::InstallSimula
 {
     FModuleManager& Modules = FModuleManager::Get();
     if (!Modules.IsModuleRegistered(FoveModule))
-        Modules.RegisterStaticModule(FoveModule, []() -> std::unique_ptr<IModuleInterface> { return std::make_unique<FDefaultModuleImpl>(); },
-                                     false);
+        Modules.RegisterStaticModule(
+            FoveModule, []() -> std::unique_ptr<IModuleInterface> { return std::make_unique<FDefaultModuleImpl>(); },
+            false);
     Modules.LoadModule(FoveModule);
     auto Simulated = std::make_shared<FSimulatedHeadMountedDisplay>(DeviceName);
     SetDevice(Simulated);

@@ -20,7 +20,8 @@ UWorld::~UWorld()
         GWorld = nullptr;
 }
 
-AActor* UWorld::SpawnActor(UClass* Class, const FVector* Location, const FRotator* Rotation, const FActorSpawnParameters& Parameters)
+AActor* UWorld::SpawnActor(UClass* Class, const FVector* Location, const FRotator* Rotation,
+                           const FActorSpawnParameters& Parameters)
 {
     if (!Class || !Class->IsChildOf(AActor::StaticClass()) || Class->HasAnyClassFlags(CLASS_Abstract) || bEndedPlay)
         return nullptr;
@@ -91,7 +92,8 @@ void UWorld::Tick(float InDeltaSeconds)
         if (auto* PC = Cast<APlayerController>(A); PC && !PC->IsPendingKill() && PC->bActorBegunPlay)
             PC->ProcessPlayerInput(InDeltaSeconds);
     for (AActor* A : Snapshot)
-        if (!A->IsPendingKill() && A->bActorBegunPlay && A->PrimaryActorTick.bCanEverTick && A->PrimaryActorTick.bTickEnabled)
+        if (!A->IsPendingKill() && A->bActorBegunPlay && A->PrimaryActorTick.bCanEverTick &&
+            A->PrimaryActorTick.bTickEnabled)
             A->Tick(InDeltaSeconds);
     TimeSeconds += InDeltaSeconds;
 }
@@ -115,7 +117,8 @@ APlayerController* UWorld::GetFirstPlayerController() const
     return nullptr;
 }
 
-bool UWorld::LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End, ECollisionChannel) const
+bool UWorld::LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End,
+                                      ECollisionChannel) const
 {
     OutHit = FHitResult();
     const FVector D = End - Start;
@@ -128,7 +131,8 @@ bool UWorld::LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, 
         const FVector Lo = A->GetActorLocation() - A->CollisionExtent, Hi = A->GetActorLocation() + A->CollisionExtent;
         float Enter = 0.f, Exit = 1.f;
         bool bMiss = false;
-        const float S[3] = {Start.X, Start.Y, Start.Z}, V[3] = {D.X, D.Y, D.Z}, L[3] = {Lo.X, Lo.Y, Lo.Z}, H[3] = {Hi.X, Hi.Y, Hi.Z};
+        const float S[3] = {Start.X, Start.Y, Start.Z}, V[3] = {D.X, D.Y, D.Z}, L[3] = {Lo.X, Lo.Y, Lo.Z},
+                    H[3] = {Hi.X, Hi.Y, Hi.Z};
         for (int I = 0; I < 3 && !bMiss; ++I)
         {
             if (std::fabs(V[I]) < 1e-12f)

@@ -13,8 +13,17 @@ enum Type : uint8
 };
 }
 
-enum class ETeleportType : uint8 { None, TeleportPhysics };
-enum class EAttachmentRule : uint8 { KeepRelative, KeepWorld, SnapToTarget };
+enum class ETeleportType : uint8
+{
+    None,
+    TeleportPhysics
+};
+enum class EAttachmentRule : uint8
+{
+    KeepRelative,
+    KeepWorld,
+    SnapToTarget
+};
 
 struct FAttachmentTransformRules
 {
@@ -24,7 +33,8 @@ struct FAttachmentTransformRules
     bool bWeldSimulatedBodies;
 
     FAttachmentTransformRules(EAttachmentRule Rule, bool bInWeld)
-        : LocationRule(Rule), RotationRule(Rule), ScaleRule(Rule), bWeldSimulatedBodies(bInWeld) {}
+        : LocationRule(Rule), RotationRule(Rule), ScaleRule(Rule), bWeldSimulatedBodies(bInWeld)
+    {}
     static const FAttachmentTransformRules KeepRelativeTransform;
     static const FAttachmentTransformRules KeepWorldTransform;
     static const FAttachmentTransformRules SnapToTargetNotIncludingScale;
@@ -92,9 +102,11 @@ public:
                           ETeleportType Teleport = ETeleportType::None);
     bool SetActorRotation(const FRotator& NewRotation, ETeleportType Teleport = ETeleportType::None);
     void SetActorScale3D(const FVector& NewScale);
-    void SetActorRelativeLocation(const FVector& NewRelativeLocation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
+    void SetActorRelativeLocation(const FVector& NewRelativeLocation, bool bSweep = false,
+                                  FHitResult* OutSweepHitResult = nullptr,
                                   ETeleportType Teleport = ETeleportType::None);
-    void SetActorRelativeRotation(const FRotator& NewRelativeRotation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
+    void SetActorRelativeRotation(const FRotator& NewRelativeRotation, bool bSweep = false,
+                                  FHitResult* OutSweepHitResult = nullptr,
                                   ETeleportType Teleport = ETeleportType::None);
     FVector GetRelativeLocation() const { return RelativeLocation; }
     FRotator GetRelativeRotation() const { return RelativeRotation; }

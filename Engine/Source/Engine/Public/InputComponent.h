@@ -5,13 +5,13 @@
 #include <type_traits>
 
 // A native handler bound to an object: it is skipped once the object is gone.
-template <typename... A>
+template<typename... A>
 struct TInputHandler
 {
     TWeakObjectPtr<UObject> Object;
     std::function<void(A...)> Function;
 
-    template <typename UserClass>
+    template<typename UserClass>
     void Bind(UserClass* InObject, void (UserClass::*Func)(A...))
     {
         Object = InObject;
@@ -49,7 +49,7 @@ class UInputComponent : public UObject
 public:
     // Object's class decides UserClass, so inherited handlers bind too. The returned binding
     // stays valid until the next binding is made.
-    template <typename UserClass>
+    template<typename UserClass>
     FInputActionBinding& BindAction(FName ActionName, EInputEvent KeyEvent, UserClass* Object,
                                     std::type_identity_t<void (UserClass::*)()> Func)
     {
@@ -59,8 +59,9 @@ public:
         B.ActionDelegate.Bind(Object, Func);
         return B;
     }
-    template <typename UserClass>
-    FInputAxisBinding& BindAxis(FName AxisName, UserClass* Object, std::type_identity_t<void (UserClass::*)(float)> Func)
+    template<typename UserClass>
+    FInputAxisBinding& BindAxis(FName AxisName, UserClass* Object,
+                                std::type_identity_t<void (UserClass::*)(float)> Func)
     {
         FInputAxisBinding& B = AxisBindings.emplace_back();
         B.AxisName = AxisName;
@@ -69,7 +70,10 @@ public:
     }
 
     int32 GetNumActionBindings() const { return ActionBindings.Num(); }
-    FInputActionBinding& GetActionBinding(int32 BindingIndex) { return ActionBindings[static_cast<size_t>(BindingIndex)]; }
+    FInputActionBinding& GetActionBinding(int32 BindingIndex)
+    {
+        return ActionBindings[static_cast<size_t>(BindingIndex)];
+    }
 
     TArray<FInputAxisBinding> AxisBindings;
 

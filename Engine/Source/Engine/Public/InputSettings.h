@@ -6,7 +6,8 @@
 struct FInputActionKeyMapping
 {
     FInputActionKeyMapping(FName InActionName = NAME_None, FKey InKey = EKeys::Invalid)
-        : ActionName(InActionName), Key(InKey) {}
+        : ActionName(InActionName), Key(InKey)
+    {}
     bool operator==(const FInputActionKeyMapping&) const = default;
 
     FName ActionName;
@@ -17,7 +18,8 @@ struct FInputActionKeyMapping
 struct FInputAxisKeyMapping
 {
     FInputAxisKeyMapping(FName InAxisName = NAME_None, FKey InKey = EKeys::Invalid, float InScale = 1.f)
-        : AxisName(InAxisName), Key(InKey), Scale(InScale) {}
+        : AxisName(InAxisName), Key(InKey), Scale(InScale)
+    {}
     bool operator==(const FInputAxisKeyMapping&) const = default;
 
     FName AxisName;

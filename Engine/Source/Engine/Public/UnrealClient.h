@@ -9,7 +9,7 @@ class FOnScreenshotCaptured
 public:
     using FHandler = std::function<void(int32, int32, const TArray<FColor>&)>;
 
-    template <typename T>
+    template<typename T>
     int32 AddUObject(T* Object, void (T::*Method)(int32, int32, const TArray<FColor>&))
     {
         TWeakObjectPtr<T> Weak(Object);

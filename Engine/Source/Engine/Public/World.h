@@ -39,13 +39,15 @@ public:
     // Spawns with the engine's default parameters; null when the class cannot be spawned.
     AActor* SpawnActor(UClass* Class, const FVector* Location = nullptr, const FRotator* Rotation = nullptr,
                        const FActorSpawnParameters& Parameters = FActorSpawnParameters());
-    template <typename T>
+    template<typename T>
     T* SpawnActor(UClass* Class, const FVector* Location = nullptr, const FRotator* Rotation = nullptr,
                   const FActorSpawnParameters& Parameters = FActorSpawnParameters())
     {
-        return Class && Class->IsChildOf(T::StaticClass()) ? static_cast<T*>(SpawnActor(Class, Location, Rotation, Parameters)) : nullptr;
+        return Class && Class->IsChildOf(T::StaticClass())
+                   ? static_cast<T*>(SpawnActor(Class, Location, Rotation, Parameters))
+                   : nullptr;
     }
-    template <typename T>
+    template<typename T>
     T* SpawnActor(const FActorSpawnParameters& Parameters = FActorSpawnParameters())
     {
         return SpawnActor<T>(T::StaticClass(), nullptr, nullptr, Parameters);
@@ -67,7 +69,8 @@ public:
     uint64 GetFrameNumber() const { return FrameNumber; }
     const TArray<AActor*>& GetActors() const { return Actors; } // live actors in spawn order
     // The first blocking actor on the segment from Start to End.
-    bool LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End, ECollisionChannel TraceChannel) const;
+    bool LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End,
+                                  ECollisionChannel TraceChannel) const;
     APlayerController* GetFirstPlayerController() const; // spawned when play begins
 
 private:

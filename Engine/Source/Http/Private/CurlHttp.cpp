@@ -25,15 +25,9 @@ FString FindHeader(const TArray<std::pair<FString, FString>>& Headers, const FSt
 
 // Module ----------------------------------------------------------------------------------
 
-FHttpModule& FHttpModule::Get()
-{
-    return *static_cast<FHttpModule*>(FModuleManager::Get().LoadModule("HTTP"));
-}
+FHttpModule& FHttpModule::Get() { return *static_cast<FHttpModule*>(FModuleManager::Get().LoadModule("HTTP")); }
 
-FHttpModule* FHttpModule::GetIfLoaded()
-{
-    return FModuleManager::Get().IsModuleLoaded("HTTP") ? &Get() : nullptr;
-}
+FHttpModule* FHttpModule::GetIfLoaded() { return FModuleManager::Get().IsModuleLoaded("HTTP") ? &Get() : nullptr; }
 
 void FHttpModule::StartupModule()
 {
@@ -208,7 +202,8 @@ bool FCurlHttpRequest::SetUpHandle()
         if (Method == "POST" || !Content.empty())
         {
             curl_easy_setopt(Easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(Content.size()));
-            curl_easy_setopt(Easy, CURLOPT_POSTFIELDS, Content.empty() ? "" : reinterpret_cast<const char*>(Content.data()));
+            curl_easy_setopt(Easy, CURLOPT_POSTFIELDS,
+                             Content.empty() ? "" : reinterpret_cast<const char*>(Content.data()));
         }
         if (!(Method == "POST"))
             curl_easy_setopt(Easy, CURLOPT_CUSTOMREQUEST, *Method);
@@ -249,7 +244,8 @@ void FCurlHttpRequest::OnTransferDone(CURLcode Result)
     }
     else
     {
-        UE_LOG(LogHttp, Warning, "HTTP request to %s failed: %s", *UrlForLog(Url), ErrorText[0] ? ErrorText : curl_easy_strerror(Result));
+        UE_LOG(LogHttp, Warning, "HTTP request to %s failed: %s", *UrlForLog(Url),
+               ErrorText[0] ? ErrorText : curl_easy_strerror(Result));
         Incoming.reset();
     }
     Finish(Result == CURLE_OK);

@@ -55,7 +55,8 @@ private:
 
     static size_t OnBody(char* Data, size_t Size, size_t Count, void* User);
     static size_t OnHeaderLine(char* Data, size_t Size, size_t Count, void* User);
-    static int OnTransferInfo(void* User, curl_off_t DownTotal, curl_off_t DownNow, curl_off_t UpTotal, curl_off_t UpNow);
+    static int OnTransferInfo(void* User, curl_off_t DownTotal, curl_off_t DownNow, curl_off_t UpTotal,
+                              curl_off_t UpNow);
 
     FHttpManager& Manager;
     FString Verb;

@@ -4,14 +4,17 @@
 
 // A native single-cast delegate. BindUObject holds the object weakly: once it is gone, the
 // delegate does nothing.
-template <typename... A>
+template<typename... A>
 class THttpDelegate
 {
 public:
-    template <typename F>
-    void BindLambda(F&& Fn) { Function = std::forward<F>(Fn); }
+    template<typename F>
+    void BindLambda(F&& Fn)
+    {
+        Function = std::forward<F>(Fn);
+    }
 
-    template <typename T>
+    template<typename T>
     void BindUObject(T* Object, void (T::*Method)(A...))
     {
         TWeakObjectPtr<T> Weak(Object);

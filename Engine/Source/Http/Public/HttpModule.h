@@ -6,7 +6,7 @@
 class FHttpModule : public IModuleInterface
 {
 public:
-    static FHttpModule& Get();           // loads the module on first use
+    static FHttpModule& Get(); // loads the module on first use
     static FHttpModule* GetIfLoaded();
 
     void StartupModule() override;

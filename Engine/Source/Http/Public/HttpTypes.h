@@ -8,7 +8,13 @@ using FHttpRequestPtr = std::shared_ptr<IHttpRequest>;
 using FHttpRequestRef = std::shared_ptr<IHttpRequest>;
 using FHttpResponsePtr = std::shared_ptr<IHttpResponse>;
 
-enum class EHttpRequestStatus : uint8 { NotStarted, Processing, Failed, Succeeded };
+enum class EHttpRequestStatus : uint8
+{
+    NotStarted,
+    Processing,
+    Failed,
+    Succeeded
+};
 
 // Completion: the request, its response (null when none arrived), and whether the transport
 // succeeded (an HTTP error status is still a successful transport).

@@ -2,8 +2,17 @@
 #include "CoreMinimal.h"
 #include <memory>
 
-enum class EImageFormat : uint8 { Invalid, PNG };
-enum class ERGBFormat : uint8 { Invalid, RGBA, BGRA };
+enum class EImageFormat : uint8
+{
+    Invalid,
+    PNG
+};
+enum class ERGBFormat : uint8
+{
+    Invalid,
+    RGBA,
+    BGRA
+};
 
 // Compresses raw 8-bit pixels to an image file and back. PNG through libpng.
 class IImageWrapper

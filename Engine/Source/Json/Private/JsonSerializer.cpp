@@ -37,18 +37,14 @@ FJsonValuePtr Convert(simdjson::dom::element E)
             Items.Add(Convert(Item));
         return std::make_shared<FJsonValueArray>(std::move(Items));
     }
-    case element_type::STRING:
-        return std::make_shared<FJsonValueString>(FString(E.get_string().value_unsafe()));
+    case element_type::STRING: return std::make_shared<FJsonValueString>(FString(E.get_string().value_unsafe()));
     case element_type::INT64:
         return std::make_shared<FJsonValueNumber>(static_cast<double>(E.get_int64().value_unsafe()));
     case element_type::UINT64:
         return std::make_shared<FJsonValueNumber>(static_cast<double>(E.get_uint64().value_unsafe()));
-    case element_type::DOUBLE:
-        return std::make_shared<FJsonValueNumber>(E.get_double().value_unsafe());
-    case element_type::BOOL:
-        return std::make_shared<FJsonValueBoolean>(E.get_bool().value_unsafe());
-    case element_type::NULL_VALUE:
-        break;
+    case element_type::DOUBLE: return std::make_shared<FJsonValueNumber>(E.get_double().value_unsafe());
+    case element_type::BOOL: return std::make_shared<FJsonValueBoolean>(E.get_bool().value_unsafe());
+    case element_type::NULL_VALUE: break;
     }
     return std::make_shared<FJsonValueNull>();
 }
@@ -137,12 +133,8 @@ void WriteValue(std::string& Out, const FJsonValuePtr& V, int32 Indent)
         Out.append(Buffer, Result.ptr);
         return;
     }
-    case EJson::Boolean:
-        Out += static_cast<const FJsonValueBoolean&>(*V).Value ? "true" : "false";
-        return;
-    case EJson::Array:
-        WriteArray(Out, static_cast<const FJsonValueArray&>(*V).Value, Indent);
-        return;
+    case EJson::Boolean: Out += static_cast<const FJsonValueBoolean&>(*V).Value ? "true" : "false"; return;
+    case EJson::Array: WriteArray(Out, static_cast<const FJsonValueArray&>(*V).Value, Indent); return;
     case EJson::Object:
         if (const auto& O = static_cast<const FJsonValueObject&>(*V).Value)
             WriteObject(Out, *O, Indent);
@@ -150,9 +142,7 @@ void WriteValue(std::string& Out, const FJsonValuePtr& V, int32 Indent)
             Out += "null";
         return;
     case EJson::None:
-    case EJson::Null:
-        Out += "null";
-        return;
+    case EJson::Null: Out += "null"; return;
     }
 }
 } // namespace

@@ -19,11 +19,23 @@ public:
     void SetField(const FString& Name, FJsonValuePtr Value);
     void RemoveField(const FString& Name);
 
-    void SetStringField(const FString& Name, const FString& Value) { SetField(Name, std::make_shared<FJsonValueString>(Value)); }
-    void SetNumberField(const FString& Name, double Value) { SetField(Name, std::make_shared<FJsonValueNumber>(Value)); }
+    void SetStringField(const FString& Name, const FString& Value)
+    {
+        SetField(Name, std::make_shared<FJsonValueString>(Value));
+    }
+    void SetNumberField(const FString& Name, double Value)
+    {
+        SetField(Name, std::make_shared<FJsonValueNumber>(Value));
+    }
     void SetBoolField(const FString& Name, bool Value) { SetField(Name, std::make_shared<FJsonValueBoolean>(Value)); }
-    void SetArrayField(const FString& Name, TArray<FJsonValuePtr> Value) { SetField(Name, std::make_shared<FJsonValueArray>(std::move(Value))); }
-    void SetObjectField(const FString& Name, FJsonObjectPtr Value) { SetField(Name, std::make_shared<FJsonValueObject>(std::move(Value))); }
+    void SetArrayField(const FString& Name, TArray<FJsonValuePtr> Value)
+    {
+        SetField(Name, std::make_shared<FJsonValueArray>(std::move(Value)));
+    }
+    void SetObjectField(const FString& Name, FJsonObjectPtr Value)
+    {
+        SetField(Name, std::make_shared<FJsonValueObject>(std::move(Value)));
+    }
 
     // Typed reads: false, with Out untouched, when the field is absent or of another kind.
     bool TryGetStringField(const FString& Name, FString& Out) const;
@@ -39,5 +51,4 @@ private:
     // Lower-case names (as FString compares them) to positions, kept once an object is large
     // enough that scanning would cost more.
     std::unordered_map<std::string, int32> IndexByName;
-
 };

@@ -5,7 +5,16 @@
 class FJsonObject;
 class FJsonValue;
 
-enum class EJson : uint8 { None, Null, String, Number, Boolean, Array, Object };
+enum class EJson : uint8
+{
+    None,
+    Null,
+    String,
+    Number,
+    Boolean,
+    Array,
+    Object
+};
 
 using FJsonValuePtr = std::shared_ptr<FJsonValue>;
 using FJsonObjectPtr = std::shared_ptr<FJsonObject>;
@@ -19,11 +28,31 @@ public:
     virtual ~FJsonValue() = default;
     EJson Type = EJson::None;
 
-    virtual bool TryGetString(FString& Out) const { (void)Out; return false; }
-    virtual bool TryGetNumber(double& Out) const { (void)Out; return false; }
-    virtual bool TryGetBool(bool& Out) const { (void)Out; return false; }
-    virtual bool TryGetArray(const TArray<FJsonValuePtr>*& Out) const { (void)Out; return false; }
-    virtual bool TryGetObject(const FJsonObjectPtr*& Out) const { (void)Out; return false; }
+    virtual bool TryGetString(FString& Out) const
+    {
+        (void)Out;
+        return false;
+    }
+    virtual bool TryGetNumber(double& Out) const
+    {
+        (void)Out;
+        return false;
+    }
+    virtual bool TryGetBool(bool& Out) const
+    {
+        (void)Out;
+        return false;
+    }
+    virtual bool TryGetArray(const TArray<FJsonValuePtr>*& Out) const
+    {
+        (void)Out;
+        return false;
+    }
+    virtual bool TryGetObject(const FJsonObjectPtr*& Out) const
+    {
+        (void)Out;
+        return false;
+    }
     bool IsNull() const { return Type == EJson::Null || Type == EJson::None; }
 };
 
@@ -31,7 +60,11 @@ class FJsonValueString final : public FJsonValue
 {
 public:
     explicit FJsonValueString(FString InValue) : Value(std::move(InValue)) { Type = EJson::String; }
-    bool TryGetString(FString& Out) const override { Out = Value; return true; }
+    bool TryGetString(FString& Out) const override
+    {
+        Out = Value;
+        return true;
+    }
     bool TryGetNumber(double& Out) const override;
     bool TryGetBool(bool& Out) const override;
     FString Value;
@@ -42,8 +75,16 @@ class FJsonValueNumber final : public FJsonValue
 public:
     explicit FJsonValueNumber(double InValue) : Value(InValue) { Type = EJson::Number; }
     bool TryGetString(FString& Out) const override;
-    bool TryGetNumber(double& Out) const override { Out = Value; return true; }
-    bool TryGetBool(bool& Out) const override { Out = Value != 0.0; return true; }
+    bool TryGetNumber(double& Out) const override
+    {
+        Out = Value;
+        return true;
+    }
+    bool TryGetBool(bool& Out) const override
+    {
+        Out = Value != 0.0;
+        return true;
+    }
     double Value;
 };
 
@@ -51,9 +92,21 @@ class FJsonValueBoolean final : public FJsonValue
 {
 public:
     explicit FJsonValueBoolean(bool InValue) : Value(InValue) { Type = EJson::Boolean; }
-    bool TryGetString(FString& Out) const override { Out = Value ? "true" : "false"; return true; }
-    bool TryGetNumber(double& Out) const override { Out = Value ? 1.0 : 0.0; return true; }
-    bool TryGetBool(bool& Out) const override { Out = Value; return true; }
+    bool TryGetString(FString& Out) const override
+    {
+        Out = Value ? "true" : "false";
+        return true;
+    }
+    bool TryGetNumber(double& Out) const override
+    {
+        Out = Value ? 1.0 : 0.0;
+        return true;
+    }
+    bool TryGetBool(bool& Out) const override
+    {
+        Out = Value;
+        return true;
+    }
     bool Value;
 };
 
@@ -67,7 +120,11 @@ class FJsonValueArray final : public FJsonValue
 {
 public:
     explicit FJsonValueArray(TArray<FJsonValuePtr> InValue) : Value(std::move(InValue)) { Type = EJson::Array; }
-    bool TryGetArray(const TArray<FJsonValuePtr>*& Out) const override { Out = &Value; return true; }
+    bool TryGetArray(const TArray<FJsonValuePtr>*& Out) const override
+    {
+        Out = &Value;
+        return true;
+    }
     TArray<FJsonValuePtr> Value;
 };
 
@@ -75,6 +132,10 @@ class FJsonValueObject final : public FJsonValue
 {
 public:
     explicit FJsonValueObject(FJsonObjectPtr InValue) : Value(std::move(InValue)) { Type = EJson::Object; }
-    bool TryGetObject(const FJsonObjectPtr*& Out) const override { Out = &Value; return true; }
+    bool TryGetObject(const FJsonObjectPtr*& Out) const override
+    {
+        Out = &Value;
+        return true;
+    }
     FJsonObjectPtr Value;
 };

@@ -23,35 +23,35 @@ using ExitGames::Common::Object;
 
 enum class EKind : uint8_t
 {
-	Request = 1,
-	Response = 2,
-	Event = 3,
-	GameEvent = 4,
+    Request = 1,
+    Response = 2,
+    Event = 3,
+    GameEvent = 4,
 };
 
 struct FMessage
 {
-	EKind Kind = EKind::Request;
-	uint8_t Code = 0;
-	int32_t ReturnCode = 0; // Response
-	JString DebugMessage;   // Response
-	int32_t Sender = 0;     // GameEvent
-	Hashtable Params;       // Request, Response, Event
-	Object Data;            // GameEvent
+    EKind Kind = EKind::Request;
+    uint8_t Code = 0;
+    int32_t ReturnCode = 0; // Response
+    JString DebugMessage;   // Response
+    int32_t Sender = 0;     // GameEvent
+    Hashtable Params;       // Request, Response, Event
+    Object Data;            // GameEvent
 };
 
 enum class EDecodeError : uint8_t
 {
-	None,
-	Truncated,
-	UnknownKind,
-	UnknownTypeTag,
-	BadKeyType,
-	BadLength,
-	BadText,
-	TooDeep,
-	DuplicateKey,
-	TrailingBytes,
+    None,
+    Truncated,
+    UnknownKind,
+    UnknownTypeTag,
+    BadKeyType,
+    BadLength,
+    BadText,
+    TooDeep,
+    DuplicateKey,
+    TrailingBytes,
 };
 
 constexpr int MaxNestingDepth = 8;

@@ -6,136 +6,136 @@ namespace
 // Records a node's outputs as "pin" texts with the parameter object it was given.
 class UProxyOutputRecorder : public UObject
 {
-	UCLASS_BODY(UProxyOutputRecorder, UObject)
+    UCLASS_BODY(UProxyOutputRecorder, UObject)
 
 public:
-	TArray<FString> Pins;
-	UWebApi* LastApi = nullptr;
-	URequestWebApiCallbackParam* LastParam = nullptr;
-	int32 Completed = 0;
+    TArray<FString> Pins;
+    UWebApi* LastApi = nullptr;
+    URequestWebApiCallbackParam* LastParam = nullptr;
+    int32 Completed = 0;
 
-	void Watch(URequestWebApiCallProxy* Proxy)
-	{
-		Proxy->OnStart.AddDynamic(this, &UProxyOutputRecorder::Start);
-		Proxy->OnProgress.AddDynamic(this, &UProxyOutputRecorder::Progress);
-		Proxy->OnSuccess.AddDynamic(this, &UProxyOutputRecorder::Success);
-		Proxy->OnFailure.AddDynamic(this, &UProxyOutputRecorder::Failure);
-		Proxy->OnCompleted.AddDynamic(this, &UProxyOutputRecorder::Completed_);
-	}
-	void Record(const char* Pin, UWebApi* Api, URequestWebApiCallbackParam* Param)
-	{
-		if (!(Pin == FString("progress") && !Pins.empty() && Pins.Last() == "progress"))
-			Pins.Add(Pin);
-		LastApi = Api;
-		LastParam = Param;
-	}
-	void Start(UWebApi* A, URequestWebApiCallbackParam* P) { Record("start", A, P); }
-	void Progress(UWebApi* A, URequestWebApiCallbackParam* P) { Record("progress", A, P); }
-	void Success(UWebApi* A, URequestWebApiCallbackParam* P) { Record("success", A, P); }
-	void Failure(UWebApi* A, URequestWebApiCallbackParam* P) { Record("failure", A, P); }
-	void Completed_(UWebApi* A, URequestWebApiCallbackParam* P)
-	{
-		Record("completed", A, P);
-		++Completed;
-	}
+    void Watch(URequestWebApiCallProxy* Proxy)
+    {
+        Proxy->OnStart.AddDynamic(this, &UProxyOutputRecorder::Start);
+        Proxy->OnProgress.AddDynamic(this, &UProxyOutputRecorder::Progress);
+        Proxy->OnSuccess.AddDynamic(this, &UProxyOutputRecorder::Success);
+        Proxy->OnFailure.AddDynamic(this, &UProxyOutputRecorder::Failure);
+        Proxy->OnCompleted.AddDynamic(this, &UProxyOutputRecorder::Completed_);
+    }
+    void Record(const char* Pin, UWebApi* Api, URequestWebApiCallbackParam* Param)
+    {
+        if (!(Pin == FString("progress") && !Pins.empty() && Pins.Last() == "progress"))
+            Pins.Add(Pin);
+        LastApi = Api;
+        LastParam = Param;
+    }
+    void Start(UWebApi* A, URequestWebApiCallbackParam* P) { Record("start", A, P); }
+    void Progress(UWebApi* A, URequestWebApiCallbackParam* P) { Record("progress", A, P); }
+    void Success(UWebApi* A, URequestWebApiCallbackParam* P) { Record("success", A, P); }
+    void Failure(UWebApi* A, URequestWebApiCallbackParam* P) { Record("failure", A, P); }
+    void Completed_(UWebApi* A, URequestWebApiCallbackParam* P)
+    {
+        Record("completed", A, P);
+        ++Completed;
+    }
 };
 IMPLEMENT_CLASS(UProxyOutputRecorder);
 void UProxyOutputRecorder::Register(TClassBuilder<UProxyOutputRecorder>& B)
 {
-	using C = UProxyOutputRecorder;
-	B.Function<&C::Start>("Start", {"WebApi", "Param"})
-		.Function<&C::Progress>("Progress", {"WebApi", "Param"})
-		.Function<&C::Success>("Success", {"WebApi", "Param"})
-		.Function<&C::Failure>("Failure", {"WebApi", "Param"})
-		.Function<&C::Completed_>("Completed_", {"WebApi", "Param"});
+    using C = UProxyOutputRecorder;
+    B.Function<&C::Start>("Start", {"WebApi", "Param"})
+        .Function<&C::Progress>("Progress", {"WebApi", "Param"})
+        .Function<&C::Success>("Success", {"WebApi", "Param"})
+        .Function<&C::Failure>("Failure", {"WebApi", "Param"})
+        .Function<&C::Completed_>("Completed_", {"WebApi", "Param"});
 }
 
 // The node as the engine runs it: factory, output bindings, activation.
 UProxyOutputRecorder* RunNode(UWebApi* Api, UWebApiRequestBody* Body, URequestWebApiCallProxy** OutProxy = nullptr)
 {
-	URequestWebApiCallProxy* Proxy = URequestWebApiCallProxy::RequestWebApi(Api, Body);
-	auto* Recorder = NewObject<UProxyOutputRecorder>();
-	Recorder->Watch(Proxy);
-	Proxy->Activate();
-	if (OutProxy)
-		*OutProxy = Proxy;
-	return Recorder;
+    URequestWebApiCallProxy* Proxy = URequestWebApiCallProxy::RequestWebApi(Api, Body);
+    auto* Recorder = NewObject<UProxyOutputRecorder>();
+    Recorder->Watch(Proxy);
+    Proxy->Activate();
+    if (OutProxy)
+        *OutProxy = Proxy;
+    return Recorder;
 }
 
 class WebApiCallProxy : public ::testing::Test
 {
 protected:
-	UWebApi* MakeApi()
-	{
-		UWebApi* A = UWebApi::Create(nullptr, UWebApi::StaticClass());
-		A->UrlElements = {Server.Url("/")};
-		return A;
-	}
-	FWebApiTestWorld W;
-	FLocalHttpServer Server;
+    UWebApi* MakeApi()
+    {
+        UWebApi* A = UWebApi::Create(nullptr, UWebApi::StaticClass());
+        A->UrlElements = {Server.Url("/")};
+        return A;
+    }
+    FWebApiTestWorld W;
+    FLocalHttpServer Server;
 };
 } // namespace
 
 TEST_F(WebApiCallProxy, MissingEndpointOrBodyFiresOnlyFailure)
 {
-	UProxyOutputRecorder* NoApi = RunNode(nullptr, NewObject<UWebApiRequestBodyUrlParam>());
-	EXPECT_EQ(NoApi->Pins, Texts({"failure"}));
-	EXPECT_EQ(NoApi->LastApi, nullptr);
-	ASSERT_NE(NoApi->LastParam, nullptr);
-	EXPECT_EQ(NoApi->LastParam->ResultParam.Response, nullptr);
+    UProxyOutputRecorder* NoApi = RunNode(nullptr, NewObject<UWebApiRequestBodyUrlParam>());
+    EXPECT_EQ(NoApi->Pins, Texts({"failure"}));
+    EXPECT_EQ(NoApi->LastApi, nullptr);
+    ASSERT_NE(NoApi->LastParam, nullptr);
+    EXPECT_EQ(NoApi->LastParam->ResultParam.Response, nullptr);
 
-	UWebApi* Api = MakeApi();
-	UProxyOutputRecorder* NoBody = RunNode(Api, nullptr);
-	EXPECT_EQ(NoBody->Pins, Texts({"failure"}));
-	EXPECT_EQ(NoBody->LastApi, Api);
-	EXPECT_FALSE(Api->OnRequestStart.IsBound());
+    UWebApi* Api = MakeApi();
+    UProxyOutputRecorder* NoBody = RunNode(Api, nullptr);
+    EXPECT_EQ(NoBody->Pins, Texts({"failure"}));
+    EXPECT_EQ(NoBody->LastApi, Api);
+    EXPECT_FALSE(Api->OnRequestStart.IsBound());
 }
 
 TEST_F(WebApiCallProxy, DummyRequestFiresEveryPinInsideActivate)
 {
-	UWebApi* Api = MakeApi();
-	auto* Body = NewObject<UWebApiRequestBodyPost>();
-	Body->IsDummyRequest = true;
-	UProxyOutputRecorder* R = RunNode(Api, Body);
-	EXPECT_EQ(R->Pins, Texts({"start", "progress", "success", "completed"}));
-	EXPECT_EQ(R->LastApi, Api);
-	EXPECT_EQ(R->LastParam->StartParam.Request, Body);
-	EXPECT_EQ(R->LastParam->ProgressParam.SentBytes, 0);
-	ASSERT_NE(R->LastParam->ResultParam.Response, nullptr);
-	EXPECT_EQ(R->LastParam->ResultParam.Response->ResponseCode, 200);
+    UWebApi* Api = MakeApi();
+    auto* Body = NewObject<UWebApiRequestBodyPost>();
+    Body->IsDummyRequest = true;
+    UProxyOutputRecorder* R = RunNode(Api, Body);
+    EXPECT_EQ(R->Pins, Texts({"start", "progress", "success", "completed"}));
+    EXPECT_EQ(R->LastApi, Api);
+    EXPECT_EQ(R->LastParam->StartParam.Request, Body);
+    EXPECT_EQ(R->LastParam->ProgressParam.SentBytes, 0);
+    ASSERT_NE(R->LastParam->ResultParam.Response, nullptr);
+    EXPECT_EQ(R->LastParam->ResultParam.Response->ResponseCode, 200);
 }
 
 TEST_F(WebApiCallProxy, NodesStayBoundToTheirEndpoint)
 {
-	UWebApi* Api = MakeApi();
-	auto* Body = NewObject<UWebApiRequestBodyUrlParam>();
-	UProxyOutputRecorder* First = RunNode(Api, Body);
-	UProxyOutputRecorder* Second = RunNode(Api, NewObject<UWebApiRequestBodyPost>()); // busy: sends nothing
-	ASSERT_TRUE(FramesUntil(W, [&] { return First->Completed == 1 && Second->Completed == 1; }));
-	EXPECT_EQ(Server.Requests().size(), 1u);
-	EXPECT_EQ(First->Pins, Texts({"start", "progress", "success", "completed"}));
-	EXPECT_EQ(Second->Pins, Texts({"progress", "success", "completed"}));
-	EXPECT_NE(First->LastParam, Second->LastParam);
-	EXPECT_EQ(First->LastParam->ResultParam.Response, Second->LastParam->ResultParam.Response);
-	EXPECT_EQ(First->LastParam->StartParam.Request, Body); // still the request reported at start
+    UWebApi* Api = MakeApi();
+    auto* Body = NewObject<UWebApiRequestBodyUrlParam>();
+    UProxyOutputRecorder* First = RunNode(Api, Body);
+    UProxyOutputRecorder* Second = RunNode(Api, NewObject<UWebApiRequestBodyPost>()); // busy: sends nothing
+    ASSERT_TRUE(FramesUntil(W, [&] { return First->Completed == 1 && Second->Completed == 1; }));
+    EXPECT_EQ(Server.Requests().size(), 1u);
+    EXPECT_EQ(First->Pins, Texts({"start", "progress", "success", "completed"}));
+    EXPECT_EQ(Second->Pins, Texts({"progress", "success", "completed"}));
+    EXPECT_NE(First->LastParam, Second->LastParam);
+    EXPECT_EQ(First->LastParam->ResultParam.Response, Second->LastParam->ResultParam.Response);
+    EXPECT_EQ(First->LastParam->StartParam.Request, Body); // still the request reported at start
 
-	// A later request of the endpoint fires the earlier nodes again.
-	ASSERT_TRUE(Api->ProcessRequest(Body));
-	ASSERT_TRUE(FramesUntil(W, [&] { return First->Completed == 2 && Second->Completed == 2; }));
-	EXPECT_EQ(Second->Pins.Last(), "completed");
-	EXPECT_EQ(Second->LastParam->StartParam.Request, Body);
+    // A later request of the endpoint fires the earlier nodes again.
+    ASSERT_TRUE(Api->ProcessRequest(Body));
+    ASSERT_TRUE(FramesUntil(W, [&] { return First->Completed == 2 && Second->Completed == 2; }));
+    EXPECT_EQ(Second->Pins.Last(), "completed");
+    EXPECT_EQ(Second->LastParam->StartParam.Request, Body);
 }
 
 TEST_F(WebApiCallProxy, CollectedNodesLapse)
 {
-	UWebApi* Api = MakeApi();
-	auto* Body = NewObject<UWebApiRequestBodyUrlParam>();
-	Body->IsDummyRequest = true;
-	URequestWebApiCallProxy* Proxy = nullptr;
-	UProxyOutputRecorder* R = RunNode(Api, Body, &Proxy);
-	GUObjectArray::Destroy(Proxy);
-	EXPECT_TRUE(Api->ProcessRequest(Body));
-	EXPECT_EQ(R->Completed, 1);
-	RunNode(Api, Body); // binding prunes the gone node's entries
-	EXPECT_EQ(Api->OnRequestCompleted.NumBindings(), 1);
+    UWebApi* Api = MakeApi();
+    auto* Body = NewObject<UWebApiRequestBodyUrlParam>();
+    Body->IsDummyRequest = true;
+    URequestWebApiCallProxy* Proxy = nullptr;
+    UProxyOutputRecorder* R = RunNode(Api, Body, &Proxy);
+    GUObjectArray::Destroy(Proxy);
+    EXPECT_TRUE(Api->ProcessRequest(Body));
+    EXPECT_EQ(R->Completed, 1);
+    RunNode(Api, Body); // binding prunes the gone node's entries
+    EXPECT_EQ(Api->OnRequestCompleted.NumBindings(), 1);
 }

@@ -9,98 +9,98 @@ namespace
 {
 class UCaptureRecorder : public UObject
 {
-	UCLASS_BODY(UCaptureRecorder, UObject)
+    UCLASS_BODY(UCaptureRecorder, UObject)
 
 public:
-	int32 Captures = 0;
-	int32 Width = 0, Height = 0;
-	TArray<FColor> Bitmap;
-	void OnCapture(int32 W, int32 H, const TArray<FColor>& B)
-	{
-		++Captures;
-		Width = W;
-		Height = H;
-		Bitmap = B;
-	}
+    int32 Captures = 0;
+    int32 Width = 0, Height = 0;
+    TArray<FColor> Bitmap;
+    void OnCapture(int32 W, int32 H, const TArray<FColor>& B)
+    {
+        ++Captures;
+        Width = W;
+        Height = H;
+        Bitmap = B;
+    }
 };
 IMPLEMENT_CLASS(UCaptureRecorder);
 void UCaptureRecorder::Register(TClassBuilder<UCaptureRecorder>& B)
 {
-	B.Function<&UCaptureRecorder::OnCapture>("OnCapture", {"Width", "Height", "Bitmap"});
+    B.Function<&UCaptureRecorder::OnCapture>("OnCapture", {"Width", "Height", "Bitmap"});
 }
 
 UScreenshotCaptureCallProxy* RunNode(UCaptureRecorder* Recorder)
 {
-	auto* Proxy = UScreenshotCaptureCallProxy::RequestScreenshotCapture("shot", false, true);
-	Proxy->OnCaptureCompleted.AddDynamic(Recorder, &UCaptureRecorder::OnCapture);
-	Proxy->Activate();
-	return Proxy;
+    auto* Proxy = UScreenshotCaptureCallProxy::RequestScreenshotCapture("shot", false, true);
+    Proxy->OnCaptureCompleted.AddDynamic(Recorder, &UCaptureRecorder::OnCapture);
+    Proxy->Activate();
+    return Proxy;
 }
 
 class WebApiScreenshot : public ::testing::Test
 {
 protected:
-	WebApiScreenshot()
-	{
-		FViewport::Get().Resize(3, 2);
-		FViewport::Get().Clear(FColor(10, 20, 30, 0));
-		FViewport::Get().SetPixel(2, 1, FColor(255, 0, 1, 7));
-	}
-	FWebApiTestWorld W; // also ends the nodes, whose bindings would take later screenshots
-	TArray<UObject*> Proxies;
+    WebApiScreenshot()
+    {
+        FViewport::Get().Resize(3, 2);
+        FViewport::Get().Clear(FColor(10, 20, 30, 0));
+        FViewport::Get().SetPixel(2, 1, FColor(255, 0, 1, 7));
+    }
+    FWebApiTestWorld W; // also ends the nodes, whose bindings would take later screenshots
+    TArray<UObject*> Proxies;
 };
 } // namespace
 
 TEST_F(WebApiScreenshot, EveryLiveNodeGetsEveryScreenshot)
 {
-	auto* A = NewObject<UCaptureRecorder>();
-	auto* B = NewObject<UCaptureRecorder>();
-	Proxies.Add(RunNode(A));
-	W.Frames(1);
-	ASSERT_EQ(A->Captures, 1);
-	EXPECT_EQ(A->Width, 3);
-	EXPECT_EQ(A->Height, 2);
-	ASSERT_EQ(A->Bitmap.Num(), 6);
-	EXPECT_EQ(A->Bitmap[0], FColor(10, 20, 30, 255)); // alpha set to 255
-	EXPECT_EQ(A->Bitmap[5], FColor(255, 0, 1, 255));
+    auto* A = NewObject<UCaptureRecorder>();
+    auto* B = NewObject<UCaptureRecorder>();
+    Proxies.Add(RunNode(A));
+    W.Frames(1);
+    ASSERT_EQ(A->Captures, 1);
+    EXPECT_EQ(A->Width, 3);
+    EXPECT_EQ(A->Height, 2);
+    ASSERT_EQ(A->Bitmap.Num(), 6);
+    EXPECT_EQ(A->Bitmap[0], FColor(10, 20, 30, 255)); // alpha set to 255
+    EXPECT_EQ(A->Bitmap[5], FColor(255, 0, 1, 255));
 
-	Proxies.Add(RunNode(B));
-	W.Frames(2);
-	EXPECT_EQ(A->Captures, 2);
-	EXPECT_EQ(B->Captures, 1);
+    Proxies.Add(RunNode(B));
+    W.Frames(2);
+    EXPECT_EQ(A->Captures, 2);
+    EXPECT_EQ(B->Captures, 1);
 
-	// Without live nodes the screenshot goes to a file.
-	GUObjectArray::Destroy(Proxies[0]);
-	GUObjectArray::Destroy(Proxies[1]);
-	Proxies.Empty();
-	const auto Dir = std::filesystem::temp_directory_path() / ("webapi-shot-" + std::to_string(::getpid()));
-	std::filesystem::create_directories(Dir);
-	FScreenshotRequest::RequestScreenshot(FString((Dir / "frame").string()), false, false);
-	W.Frames(1);
-	EXPECT_EQ(A->Captures, 2);
-	std::ifstream In(Dir / "frame.png", std::ios::binary);
-	const std::string File((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
-	auto Png = FImageWrapperModule::Get().CreateImageWrapper(EImageFormat::PNG);
-	EXPECT_TRUE(Png->SetCompressed(File.data(), int64(File.size())));
-	EXPECT_EQ(Png->GetWidth(), 3);
-	std::filesystem::remove_all(Dir);
+    // Without live nodes the screenshot goes to a file.
+    GUObjectArray::Destroy(Proxies[0]);
+    GUObjectArray::Destroy(Proxies[1]);
+    Proxies.Empty();
+    const auto Dir = std::filesystem::temp_directory_path() / ("webapi-shot-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(Dir);
+    FScreenshotRequest::RequestScreenshot(FString((Dir / "frame").string()), false, false);
+    W.Frames(1);
+    EXPECT_EQ(A->Captures, 2);
+    std::ifstream In(Dir / "frame.png", std::ios::binary);
+    const std::string File((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    auto Png = FImageWrapperModule::Get().CreateImageWrapper(EImageFormat::PNG);
+    EXPECT_TRUE(Png->SetCompressed(File.data(), int64(File.size())));
+    EXPECT_EQ(Png->GetWidth(), 3);
+    std::filesystem::remove_all(Dir);
 }
 
 TEST_F(WebApiScreenshot, BitmapToPngWritesRgba)
 {
-	const TArray<FColor> Bitmap{FColor(1, 2, 3, 4), FColor(250, 0, 128, 255), FColor(9, 8, 7, 6), FColor(0, 0, 0, 0)};
-	TArray<uint8> Png{1, 2};
-	UScreenshotCaptureCallProxy::BitmapToPng(2, 2, Bitmap, Png);
-	ASSERT_GT(Png.Num(), 8);
-	EXPECT_EQ(std::string(Png.begin() + 1, Png.begin() + 4), "PNG");
-	auto Reader = FImageWrapperModule::Get().CreateImageWrapper(EImageFormat::PNG);
-	ASSERT_TRUE(Reader->SetCompressed(Png.data(), Png.Num()));
-	TArray<uint8> Raw;
-	ASSERT_TRUE(Reader->GetRaw(ERGBFormat::RGBA, 8, Raw));
-	EXPECT_EQ(Raw, (TArray<uint8>{1, 2, 3, 4, 250, 0, 128, 255, 9, 8, 7, 6, 0, 0, 0, 0}));
+    const TArray<FColor> Bitmap{FColor(1, 2, 3, 4), FColor(250, 0, 128, 255), FColor(9, 8, 7, 6), FColor(0, 0, 0, 0)};
+    TArray<uint8> Png{1, 2};
+    UScreenshotCaptureCallProxy::BitmapToPng(2, 2, Bitmap, Png);
+    ASSERT_GT(Png.Num(), 8);
+    EXPECT_EQ(std::string(Png.begin() + 1, Png.begin() + 4), "PNG");
+    auto Reader = FImageWrapperModule::Get().CreateImageWrapper(EImageFormat::PNG);
+    ASSERT_TRUE(Reader->SetCompressed(Png.data(), Png.Num()));
+    TArray<uint8> Raw;
+    ASSERT_TRUE(Reader->GetRaw(ERGBFormat::RGBA, 8, Raw));
+    EXPECT_EQ(Raw, (TArray<uint8>{1, 2, 3, 4, 250, 0, 128, 255, 9, 8, 7, 6, 0, 0, 0, 0}));
 
-	UScreenshotCaptureCallProxy::BitmapToPng(3, 2, Bitmap, Png); // too few colours
-	EXPECT_TRUE(Png.empty());
-	UScreenshotCaptureCallProxy::BitmapToPng(0, 0, {}, Png);
-	EXPECT_TRUE(Png.empty());
+    UScreenshotCaptureCallProxy::BitmapToPng(3, 2, Bitmap, Png); // too few colours
+    EXPECT_TRUE(Png.empty());
+    UScreenshotCaptureCallProxy::BitmapToPng(0, 0, {}, Png);
+    EXPECT_TRUE(Png.empty());
 }

@@ -15,17 +15,17 @@
 // What the local server received.
 struct FRecordedRequest
 {
-	std::string Method;
-	std::string Target; // path and query as sent
-	std::string Body;
-	httplib::Headers Headers;
+    std::string Method;
+    std::string Target; // path and query as sent
+    std::string Body;
+    httplib::Headers Headers;
 
-	bool HasHeader(const std::string& Name) const { return Headers.count(Name) != 0; }
-	std::string Header(const std::string& Name) const
-	{
-		auto It = Headers.find(Name);
-		return It == Headers.end() ? std::string() : It->second;
-	}
+    bool HasHeader(const std::string& Name) const { return Headers.count(Name) != 0; }
+    std::string Header(const std::string& Name) const
+    {
+        auto It = Headers.find(Name);
+        return It == Headers.end() ? std::string() : It->second;
+    }
 };
 
 // An HTTP server on a free loopback port, run on its own thread.
@@ -36,88 +36,91 @@ struct FRecordedRequest
 class FLocalHttpServer
 {
 public:
-	FLocalHttpServer()
-	{
-		auto Handler = [this](const httplib::Request& Req, httplib::Response& Res) { Handle(Req, Res); };
-		Server.Get(".*", Handler);
-		Server.Post(".*", Handler);
-		Server.Put(".*", Handler);
-		Server.set_keep_alive_max_count(1); // one request per connection, so stop() need not wait
-		Port = Server.bind_to_any_port("127.0.0.1");
-		Thread = std::thread([this] { Server.listen_after_bind(); });
-		// stop() before the accept loop runs would be lost, so wait for it to start.
-		const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-		while (!Server.is_running() && std::chrono::steady_clock::now() < Deadline)
-			std::this_thread::yield();
-	}
-	~FLocalHttpServer()
-	{
-		Server.stop();
-		Thread.join();
-	}
+    FLocalHttpServer()
+    {
+        auto Handler = [this](const httplib::Request& Req, httplib::Response& Res) { Handle(Req, Res); };
+        Server.Get(".*", Handler);
+        Server.Post(".*", Handler);
+        Server.Put(".*", Handler);
+        Server.set_keep_alive_max_count(1); // one request per connection, so stop() need not wait
+        Port = Server.bind_to_any_port("127.0.0.1");
+        Thread = std::thread([this] { Server.listen_after_bind(); });
+        // stop() before the accept loop runs would be lost, so wait for it to start.
+        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!Server.is_running() && std::chrono::steady_clock::now() < Deadline)
+            std::this_thread::yield();
+    }
+    ~FLocalHttpServer()
+    {
+        Server.stop();
+        Thread.join();
+    }
 
-	FString Url(const std::string& Path = "/") const { return FString("http://127.0.0.1:" + std::to_string(Port) + Path); }
-	int GetPort() const { return Port; }
+    FString Url(const std::string& Path = "/") const
+    {
+        return FString("http://127.0.0.1:" + std::to_string(Port) + Path);
+    }
+    int GetPort() const { return Port; }
 
-	std::vector<FRecordedRequest> Requests() const
-	{
-		std::lock_guard Lock(Mutex);
-		return Received;
-	}
-	FRecordedRequest Last() const
-	{
-		std::lock_guard Lock(Mutex);
-		return Received.empty() ? FRecordedRequest{} : Received.back();
-	}
+    std::vector<FRecordedRequest> Requests() const
+    {
+        std::lock_guard Lock(Mutex);
+        return Received;
+    }
+    FRecordedRequest Last() const
+    {
+        std::lock_guard Lock(Mutex);
+        return Received.empty() ? FRecordedRequest{} : Received.back();
+    }
 
 private:
-	void Handle(const httplib::Request& Req, httplib::Response& Res)
-	{
-		{
-			std::lock_guard Lock(Mutex);
-			Received.push_back({Req.method, Req.target, Req.body, Req.headers});
-		}
-		const std::string& Path = Req.path;
-		if (Path.starts_with("/status/"))
-		{
-			Res.status = std::stoi(Path.substr(8));
-			Res.set_content("status " + Path.substr(8), "text/plain");
-		}
-		else if (Path == "/bytes")
-			Res.set_content(std::string("\x00\x01\x02\xff", 4), "application/octet-stream");
-		else if (Path.starts_with("/text/"))
-			Res.set_content(httplib::detail::decode_url(Path.substr(6), false), "text/plain");
-		else
-			Res.set_content("ok", "text/plain");
-	}
+    void Handle(const httplib::Request& Req, httplib::Response& Res)
+    {
+        {
+            std::lock_guard Lock(Mutex);
+            Received.push_back({Req.method, Req.target, Req.body, Req.headers});
+        }
+        const std::string& Path = Req.path;
+        if (Path.starts_with("/status/"))
+        {
+            Res.status = std::stoi(Path.substr(8));
+            Res.set_content("status " + Path.substr(8), "text/plain");
+        }
+        else if (Path == "/bytes")
+            Res.set_content(std::string("\x00\x01\x02\xff", 4), "application/octet-stream");
+        else if (Path.starts_with("/text/"))
+            Res.set_content(httplib::detail::decode_url(Path.substr(6), false), "text/plain");
+        else
+            Res.set_content("ok", "text/plain");
+    }
 
-	httplib::Server Server;
-	int Port = 0;
-	std::thread Thread;
-	mutable std::mutex Mutex;
-	std::vector<FRecordedRequest> Received;
+    httplib::Server Server;
+    int Port = 0;
+    std::thread Thread;
+    mutable std::mutex Mutex;
+    std::vector<FRecordedRequest> Received;
 };
 
 // A loopback port that refuses connections: bound, never listening, held while this lives.
 class FRefusingLoopbackPort
 {
 public:
-	FRefusingLoopbackPort() : Socket(::socket(AF_INET, SOCK_STREAM, 0))
-	{
-		sockaddr_in Address{};
-		Address.sin_family = AF_INET;
-		Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-		socklen_t Length = sizeof(Address);
-		::bind(Socket, reinterpret_cast<sockaddr*>(&Address), sizeof(Address));
-		::getsockname(Socket, reinterpret_cast<sockaddr*>(&Address), &Length);
-		Port = ntohs(Address.sin_port);
-	}
-	~FRefusingLoopbackPort() { ::close(Socket); }
-	FString Url() const { return FString("http://127.0.0.1:" + std::to_string(Port) + "/"); }
+    FRefusingLoopbackPort() : Socket(::socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in Address{};
+        Address.sin_family = AF_INET;
+        Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t Length = sizeof(Address);
+        ::bind(Socket, reinterpret_cast<sockaddr*>(&Address), sizeof(Address));
+        ::getsockname(Socket, reinterpret_cast<sockaddr*>(&Address), &Length);
+        Port = ntohs(Address.sin_port);
+    }
+    ~FRefusingLoopbackPort() { ::close(Socket); }
+    FString Url() const { return FString("http://127.0.0.1:" + std::to_string(Port) + "/"); }
 
 private:
-	int Socket;
-	int Port = 0;
+    int Socket;
+    int Port = 0;
 };
 
 // A test world that also destroys, at its end, every object of the plug-in, of these tests
@@ -125,22 +128,22 @@ private:
 class FWebApiTestWorld : public FTestWorld
 {
 public:
-	~FWebApiTestWorld();
+    ~FWebApiTestWorld();
 };
 
 // Runs frames of the world until Done, waiting on the network in between; false after a
 // 10-second deadline.
 inline bool FramesUntil(FTestWorld& W, const std::function<bool()>& Done)
 {
-	const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-	while (!Done())
-	{
-		if (std::chrono::steady_clock::now() > Deadline)
-			return false;
-		FHttpModule::Get().GetHttpManager().WaitForActivity(20);
-		W.Frames(1);
-	}
-	return true;
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!Done())
+    {
+        if (std::chrono::steady_clock::now() > Deadline)
+            return false;
+        FHttpModule::Get().GetHttpManager().WaitForActivity(20);
+        W.Frames(1);
+    }
+    return true;
 }
 
 // Records an endpoint's events as short texts: "start", "progress 0 0" for the first
@@ -148,34 +151,34 @@ inline bool FramesUntil(FTestWorld& W, const std::function<bool()>& Done)
 // "completed".
 class UWebApiEventRecorder : public UObject
 {
-	UCLASS_BODY(UWebApiEventRecorder, UObject)
+    UCLASS_BODY(UWebApiEventRecorder, UObject)
 
 public:
-	static UWebApiEventRecorder* BindTo(UWebApi* Api);
+    static UWebApiEventRecorder* BindTo(UWebApi* Api);
 
-	TArray<FString> Events;
-	TArray<UWebApiRequestBody*> Started;
-	UWebApiResponseBody* LastResponse = nullptr;
-	int32 Completions = 0;
-	std::function<void(UWebApi*)> OnStartHook, OnSuccessHook, OnCompletedHook;
+    TArray<FString> Events;
+    TArray<UWebApiRequestBody*> Started;
+    UWebApiResponseBody* LastResponse = nullptr;
+    int32 Completions = 0;
+    std::function<void(UWebApi*)> OnStartHook, OnSuccessHook, OnCompletedHook;
 
-	// The events without the progress reports after the first of each request.
-	TArray<FString> MainEvents() const;
+    // The events without the progress reports after the first of each request.
+    TArray<FString> MainEvents() const;
 
-	void HandleStart(UWebApi* Api, UWebApiRequestBody* Request);
-	void HandleProgress(UWebApi* Api, int32 SentBytes, int32 ReceivedBytes);
-	void HandleSuccess(UWebApi* Api, UWebApiResponseBody* Response);
-	void HandleFailure(UWebApi* Api, UWebApiResponseBody* Response);
-	void HandleCompleted(UWebApi* Api, UWebApiResponseBody* Response);
+    void HandleStart(UWebApi* Api, UWebApiRequestBody* Request);
+    void HandleProgress(UWebApi* Api, int32 SentBytes, int32 ReceivedBytes);
+    void HandleSuccess(UWebApi* Api, UWebApiResponseBody* Response);
+    void HandleFailure(UWebApi* Api, UWebApiResponseBody* Response);
+    void HandleCompleted(UWebApi* Api, UWebApiResponseBody* Response);
 
 private:
-	bool bFirstProgress = false;
+    bool bFirstProgress = false;
 };
 
 inline TArray<FString> Texts(std::initializer_list<const char*> List)
 {
-	TArray<FString> Out;
-	for (const char* S : List)
-		Out.Add(S);
-	return Out;
+    TArray<FString> Out;
+    for (const char* S : List)
+        Out.Add(S);
+    return Out;
 }

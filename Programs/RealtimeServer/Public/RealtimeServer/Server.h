@@ -13,36 +13,36 @@ namespace RealtimeServer
 {
 struct FServerSettings
 {
-	std::string Address = "127.0.0.1";
-	uint16_t Port = 5055; // 0: any free port (see FServer::GetPort)
-	std::size_t MaxPeers = 4000;
-	std::size_t MaxRooms = 10000;
-	std::size_t MaxPacketSize = 16 * 1024;
-	// A client silent for this long counts as gone and leaves its room.
-	uint32_t PeerTimeoutMs = 10000;
-	// Application and lobby statistics are pushed this often.
-	uint32_t StatsIntervalMs = 5000;
-	// The lobby's room list is pushed at most this often while it changes.
-	uint32_t RoomListIntervalMs = 1000;
-	// Socket receive and send buffers. Every client's packets queue in the one receive buffer while the
-	// serving thread is busy; the system caps the size (net.core.rmem_max / wmem_max).
-	int SocketBufferBytes = 4 * 1024 * 1024;
-	// Malformed packets a client may send before it is disconnected; 0: never disconnect.
-	uint32_t MaxMalformedPerPeer = 8;
-	// One line per connect, join, leave and drop; null: standard error.
-	std::function<void(std::string_view)> Log;
+    std::string Address = "127.0.0.1";
+    uint16_t Port = 5055; // 0: any free port (see FServer::GetPort)
+    std::size_t MaxPeers = 4000;
+    std::size_t MaxRooms = 10000;
+    std::size_t MaxPacketSize = 16 * 1024;
+    // A client silent for this long counts as gone and leaves its room.
+    uint32_t PeerTimeoutMs = 10000;
+    // Application and lobby statistics are pushed this often.
+    uint32_t StatsIntervalMs = 5000;
+    // The lobby's room list is pushed at most this often while it changes.
+    uint32_t RoomListIntervalMs = 1000;
+    // Socket receive and send buffers. Every client's packets queue in the one receive buffer while the
+    // serving thread is busy; the system caps the size (net.core.rmem_max / wmem_max).
+    int SocketBufferBytes = 4 * 1024 * 1024;
+    // Malformed packets a client may send before it is disconnected; 0: never disconnect.
+    uint32_t MaxMalformedPerPeer = 8;
+    // One line per connect, join, leave and drop; null: standard error.
+    std::function<void(std::string_view)> Log;
 };
 
 // Counters, readable from any thread while the server runs.
 struct FServerStats
 {
-	std::atomic<uint64_t> PacketsReceived{0};
-	std::atomic<uint64_t> MalformedDropped{0}; // failed to decode, or not a valid request
-	std::atomic<uint64_t> OversizedDropped{0};
-	std::atomic<uint64_t> EventsRelayed{0};   // game events received and passed on
-	std::atomic<uint64_t> PeersDisconnected{0}; // for malformed packets
-	std::atomic<uint32_t> PeersConnected{0};
-	std::atomic<uint32_t> Rooms{0};
+    std::atomic<uint64_t> PacketsReceived{0};
+    std::atomic<uint64_t> MalformedDropped{0}; // failed to decode, or not a valid request
+    std::atomic<uint64_t> OversizedDropped{0};
+    std::atomic<uint64_t> EventsRelayed{0};     // game events received and passed on
+    std::atomic<uint64_t> PeersDisconnected{0}; // for malformed packets
+    std::atomic<uint32_t> PeersConnected{0};
+    std::atomic<uint32_t> Rooms{0};
 };
 
 // The local realtime server: rooms, matchmaking, statistics and event relay over ENet.
@@ -50,31 +50,31 @@ struct FServerStats
 class FServer
 {
 public:
-	explicit FServer(FServerSettings Settings = FServerSettings());
-	~FServer(); // stops
-	FServer(const FServer&) = delete;
-	FServer& operator=(const FServer&) = delete;
+    explicit FServer(FServerSettings Settings = FServerSettings());
+    ~FServer(); // stops
+    FServer(const FServer&) = delete;
+    FServer& operator=(const FServer&) = delete;
 
-	// Binds and starts serving; false (and Error set) when the address cannot be bound.
-	bool Start(std::string* Error = nullptr);
-	// Disconnects every client and stops; safe to call more than once.
-	void Stop();
+    // Binds and starts serving; false (and Error set) when the address cannot be bound.
+    bool Start(std::string* Error = nullptr);
+    // Disconnects every client and stops; safe to call more than once.
+    void Stop();
 
-	uint16_t GetPort() const { return BoundPort; }
-	// "address:port" as clients pass it to connect.
-	std::string GetEndpoint() const;
-	const FServerStats& GetStats() const { return Stats; }
-	// CPU time the serving thread has used so far, in seconds.
-	double GetCpuSeconds() const;
+    uint16_t GetPort() const { return BoundPort; }
+    // "address:port" as clients pass it to connect.
+    std::string GetEndpoint() const;
+    const FServerStats& GetStats() const { return Stats; }
+    // CPU time the serving thread has used so far, in seconds.
+    double GetCpuSeconds() const;
 
 private:
-	struct FState;
+    struct FState;
 
-	FServerSettings Settings;
-	FServerStats Stats;
-	std::unique_ptr<FState> State;
-	std::atomic<bool> StopRequested{false};
-	std::thread Thread;
-	uint16_t BoundPort = 0;
+    FServerSettings Settings;
+    FServerStats Stats;
+    std::unique_ptr<FState> State;
+    std::atomic<bool> StopRequested{false};
+    std::thread Thread;
+    uint16_t BoundPort = 0;
 };
 } // namespace RealtimeServer

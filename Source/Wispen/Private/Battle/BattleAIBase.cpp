@@ -106,7 +106,8 @@ int32 ABattleAIBase::RandomUpTo(int32 n)
 
 int32 ABattleAIBase::GetDistance(const ACellActor* a, const ACellActor* b)
 {
-    return std::abs(a->SquareActor->Column - b->SquareActor->Column) + std::abs(a->SquareActor->Row - b->SquareActor->Row);
+    return std::abs(a->SquareActor->Column - b->SquareActor->Column) +
+           std::abs(a->SquareActor->Row - b->SquareActor->Row);
 }
 
 bool ABattleAIBase::IsAdjacent(const ACellActor* a, const ACellActor* b)
@@ -145,7 +146,10 @@ bool ABattleAIBase::IsStepTarget(const ACellActor* Cell)
 
 // Content calls select and act only after a think that chose; without a choice, or with a stale
 // one (its source no longer holds one of the AI's ghosts, or its target does), they do nothing.
-bool ABattleAIBase::HasMoveToMake() const { return HoldsOwnGhost(SourceCell) && TargetCell && !HoldsOwnGhost(TargetCell); }
+bool ABattleAIBase::HasMoveToMake() const
+{
+    return HoldsOwnGhost(SourceCell) && TargetCell && !HoldsOwnGhost(TargetCell);
+}
 
 bool ABattleAIBase::HasGoalCells() const { return GoalCellsPlayer1Side.Num() >= 2 && GoalCellsPlayer2Side.Num() >= 2; }
 

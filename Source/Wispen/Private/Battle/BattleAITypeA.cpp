@@ -48,7 +48,8 @@ void ABattleAITypeA::think()
     for (ACellActor* Opponent : OpponentCells)
     {
         ++(IsRed(Opponent) ? Red : Blue);
-        const int32 E = std::min(GetDistance(Opponent, GoalCellsPlayer2Side[0]), GetDistance(Opponent, GoalCellsPlayer2Side[1]));
+        const int32 E =
+            std::min(GetDistance(Opponent, GoalCellsPlayer2Side[0]), GetDistance(Opponent, GoalCellsPlayer2Side[1]));
         if (E < ThreatBest)
         {
             ThreatBest = E;

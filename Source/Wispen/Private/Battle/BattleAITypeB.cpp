@@ -35,7 +35,8 @@ ABattleAITypeB::FNeighbourMap ABattleAITypeB::BuildNeighbourMap() const
     FNeighbourMap Map;
     auto AddAround = [&](ACellActor* Cell, TArray<ACellActor*> FNeighbours::*List) {
         for (const auto& O : Offsets)
-            if (ACellActor* Next = BoardManagerRef->FindCell(Cell->SquareActor->Column + O[0], Cell->SquareActor->Row + O[1]))
+            if (ACellActor* Next =
+                    BoardManagerRef->FindCell(Cell->SquareActor->Column + O[0], Cell->SquareActor->Row + O[1]))
                 (Map[Next].*List).Add(Cell);
     };
     for (ACellActor* Own : OwnCells)
@@ -91,7 +92,8 @@ bool ABattleAITypeB::TryDefend(const FNeighbourMap& Map)
 // X is at most 4 blue + the row and Y + 5 at least 5: a ghost on row 0 or 1 is never captured here.
 bool ABattleAITypeB::TryCapture(const FNeighbourMap& Map)
 {
-    const int32 Red = static_cast<int32>(std::count_if(OpponentCells.begin(), OpponentCells.end(), [](const ACellActor* C) { return IsRed(C); }));
+    const int32 Red = static_cast<int32>(
+        std::count_if(OpponentCells.begin(), OpponentCells.end(), [](const ACellActor* C) { return IsRed(C); }));
     const int32 Blue = OpponentCells.Num() - Red;
     const int32 C = Red == 1 ? 8 : 4 - Red;
     for (ACellActor* Own : OwnCells)
@@ -126,13 +128,19 @@ bool ABattleAITypeB::TryAdvance(const FNeighbourMap& Map)
     int32 Sum = 0;
     for (ACellActor* Own : OwnCells)
     {
-        const int32 Key = std::min(GetDistance(Own, GoalCellsPlayer1Side[0]), GetDistance(Own, GoalCellsPlayer1Side[1]));
+        const int32 Key =
+            std::min(GetDistance(Own, GoalCellsPlayer1Side[0]), GetDistance(Own, GoalCellsPlayer1Side[1]));
         ByKey.Add({Own, Key});
         Sum += Key;
     }
     std::stable_sort(ByKey.begin(), ByKey.end(), [](const FKeyed& A, const FKeyed& B) { return A.Key < B.Key; });
 
-    enum class EOutcome { Fail, PassOver, Take };
+    enum class EOutcome
+    {
+        Fail,
+        PassOver,
+        Take
+    };
     auto Test = [&](const ACellActor* Mover, ACellActor* Candidate) {
         if (!Candidate || !EmptyCells.Contains(Candidate))
             return EOutcome::Fail;
@@ -155,9 +163,10 @@ bool ABattleAITypeB::TryAdvance(const FNeighbourMap& Map)
         const int32 B = RandomUpTo(Sum);
         if (A < B)
             continue;
-        const ACellActor* Goal = GetDistance(K.Cell, GoalCellsPlayer1Side[0]) < GetDistance(K.Cell, GoalCellsPlayer1Side[1])
-                                     ? GoalCellsPlayer1Side[0]
-                                     : GoalCellsPlayer1Side[1];
+        const ACellActor* Goal =
+            GetDistance(K.Cell, GoalCellsPlayer1Side[0]) < GetDistance(K.Cell, GoalCellsPlayer1Side[1])
+                ? GoalCellsPlayer1Side[0]
+                : GoalCellsPlayer1Side[1];
         if (IsAdjacent(K.Cell, Goal))
             continue;
         const int32 Column = K.Cell->SquareActor->Column, Row = K.Cell->SquareActor->Row;

@@ -26,10 +26,14 @@ inline UClass* TestSquareClass()
 {
     static UClass* C =
         TContentClass<ASquareActor>("BP_TestSquare")
-            .On("OnHighlighted", [](ASquareActor* S, ESquareHighlightType T) { FBoardEvents::Add(Sq(S) + FString::Printf("OnHighlighted %d", int(T))); })
+            .On("OnHighlighted",
+                [](ASquareActor* S, ESquareHighlightType T) {
+                    FBoardEvents::Add(Sq(S) + FString::Printf("OnHighlighted %d", int(T)));
+                })
             .On("OnSetAsDummy", [](ASquareActor* S) { FBoardEvents::Add(Sq(S) + "OnSetAsDummy"); })
             .On("OnSetAsGoal", [](ASquareActor* S, bool Mine) { FBoardEvents::Add(Sq(S) + "OnSetAsGoal " + B(Mine)); })
-            .On("OnSetAsGoalBefore", [](ASquareActor* S, bool Mine) { FBoardEvents::Add(Sq(S) + "OnSetAsGoalBefore " + B(Mine)); });
+            .On("OnSetAsGoalBefore",
+                [](ASquareActor* S, bool Mine) { FBoardEvents::Add(Sq(S) + "OnSetAsGoalBefore " + B(Mine)); });
     return C;
 }
 
@@ -37,10 +41,14 @@ inline UClass* TestGhostClass()
 {
     static UClass* C =
         TContentClass<AGhostActor>("BP_TestGhost")
-            .On("OnChangeCharacterType", [](AGhostActor* G, ECharacterType T, bool Mine) {
-                FBoardEvents::Add(Gh(G) + FString::Printf("OnChangeCharacterType %d ", int(T)) + B(Mine));
-            })
-            .On("OnChangeColor", [](AGhostActor* G, FVector C) { FBoardEvents::Add(Gh(G) + FString::Printf("OnChangeColor %g %g %g", C.X, C.Y, C.Z)); })
+            .On("OnChangeCharacterType",
+                [](AGhostActor* G, ECharacterType T, bool Mine) {
+                    FBoardEvents::Add(Gh(G) + FString::Printf("OnChangeCharacterType %d ", int(T)) + B(Mine));
+                })
+            .On("OnChangeColor",
+                [](AGhostActor* G, FVector C) {
+                    FBoardEvents::Add(Gh(G) + FString::Printf("OnChangeColor %g %g %g", C.X, C.Y, C.Z));
+                })
             .On("OnSelected", [](AGhostActor* G, bool Mine) { FBoardEvents::Add(Gh(G) + "OnSelected " + B(Mine)); })
             .On("OnDeselected", [](AGhostActor* G, bool Mine) { FBoardEvents::Add(Gh(G) + "OnDeselected " + B(Mine)); })
             .On("OnDie", [](AGhostActor* G, FVector) { FBoardEvents::Add(Gh(G) + "OnDie"); })

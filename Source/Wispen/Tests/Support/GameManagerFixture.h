@@ -5,11 +5,14 @@
 // The score display and the score class the game manager spawns, both recording.
 inline UClass* TestBattleStateWidgetClass()
 {
-    static UClass* C = TContentClass<ABattleStateWidgetActor>("BP_TestBattleStateWidget")
-                           .On("OnSetKillDeathNum", [](ABattleStateWidgetActor*, int32 RK, int32 BK, int32 RD, int32 BD) {
-                               FBoardEvents::Add(FString::Printf("widget:OnSetKillDeathNum %d %d %d %d", RK, BK, RD, BD));
-                           })
-                           .On("OnSetName", [](ABattleStateWidgetActor*, FString Name) { FBoardEvents::Add("widget:OnSetName " + Name); });
+    static UClass* C =
+        TContentClass<ABattleStateWidgetActor>("BP_TestBattleStateWidget")
+            .On("OnSetKillDeathNum",
+                [](ABattleStateWidgetActor*, int32 RK, int32 BK, int32 RD, int32 BD) {
+                    FBoardEvents::Add(FString::Printf("widget:OnSetKillDeathNum %d %d %d %d", RK, BK, RD, BD));
+                })
+            .On("OnSetName",
+                [](ABattleStateWidgetActor*, FString Name) { FBoardEvents::Add("widget:OnSetName " + Name); });
     return C;
 }
 
@@ -82,7 +85,12 @@ protected:
                 Out.Add(FString::Printf("%d,%d", C->SquareActor->Column, C->SquareActor->Row));
         return Out;
     }
-    FString CursorAt() { return GM->CursorCell ? FString::Printf("%d,%d", GM->CursorCell->SquareActor->Column, GM->CursorCell->SquareActor->Row) : "none"; }
+    FString CursorAt()
+    {
+        return GM->CursorCell
+                   ? FString::Printf("%d,%d", GM->CursorCell->SquareActor->Column, GM->CursorCell->SquareActor->Row)
+                   : "none";
+    }
 
     FTestWorld W;
     bool bSide;

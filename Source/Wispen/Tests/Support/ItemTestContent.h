@@ -14,18 +14,22 @@
 // and an item manager content class configured with them.
 inline FString At(const ACellActor* Cell)
 {
-    return Cell && Cell->SquareActor ? FString::Printf("%d,%d", Cell->SquareActor->Column, Cell->SquareActor->Row) : FString("none");
+    return Cell && Cell->SquareActor ? FString::Printf("%d,%d", Cell->SquareActor->Column, Cell->SquareActor->Row)
+                                     : FString("none");
 }
-inline FString GhostName(const AGhostActor* Ghost) { return Ghost ? FString::Printf("gh%d", Ghost->GhostId) : FString("null"); }
+inline FString GhostName(const AGhostActor* Ghost)
+{
+    return Ghost ? FString::Printf("gh%d", Ghost->GhostId) : FString("null");
+}
 
-template <typename T>
+template<typename T>
 TContentClass<T>& RecordAiming(TContentClass<T>& C, const FString& Tag)
 {
     return C.On("onSelectCell", [Tag](T*, ACellActor* Cell) { FBoardEvents::Add(Tag + ":onSelectCell " + At(Cell)); })
         .On("onDeselectCell", [Tag](T*, ACellActor* Cell) { FBoardEvents::Add(Tag + ":onDeselectCell " + At(Cell)); });
 }
 
-template <typename T>
+template<typename T>
 TContentClass<T>& RecordPlain(TContentClass<T>& C, const FString& Tag, std::initializer_list<const char*> Events)
 {
     for (const char* E : Events)
@@ -36,31 +40,37 @@ TContentClass<T>& RecordPlain(TContentClass<T>& C, const FString& Tag, std::init
 inline UClass* TestStealClass()
 {
     static TContentClass<AItemSteal> C("BP_TestItemSteal");
-    static UClass* Class = RecordPlain(C, "steal", {"onPlayerUseSteal", "onEnemyUseSteal", "onPlayerEndSteal", "onEnemyEndSteal"});
+    static UClass* Class =
+        RecordPlain(C, "steal", {"onPlayerUseSteal", "onEnemyUseSteal", "onPlayerEndSteal", "onEnemyEndSteal"});
     return Class;
 }
 
 inline UClass* TestVisualizeClass()
 {
     static TContentClass<AItemVisualize> C("BP_TestItemVisualize");
-    static UClass* Class = RecordPlain(C, "visualize", {"onPlayerUseVisualize", "onEnemyUseVisualize", "onPlayerEndVisualize"});
+    static UClass* Class =
+        RecordPlain(C, "visualize", {"onPlayerUseVisualize", "onEnemyUseVisualize", "onPlayerEndVisualize"});
     return Class;
 }
 
 inline UClass* TestWarpClass()
 {
     static TContentClass<AItemWarp> C("BP_TestItemWarp");
-    static UClass* Class = RecordPlain(RecordAiming(C, "warp"), "warp", {"onPlayerUseWarp", "onEnemyUseWarp"})
-                               .On("onFiredWarp", [](AItemWarp*, AGhostActor* G, FVector, FVector) { FBoardEvents::Add("warp:onFiredWarp " + GhostName(G)); })
-                               .On("onDestroy", [](AItemWarp*, ACellActor* Cell) { FBoardEvents::Add("warp:onDestroy " + At(Cell)); });
+    static UClass* Class =
+        RecordPlain(RecordAiming(C, "warp"), "warp", {"onPlayerUseWarp", "onEnemyUseWarp"})
+            .On("onFiredWarp", [](AItemWarp*, AGhostActor* G, FVector,
+                                  FVector) { FBoardEvents::Add("warp:onFiredWarp " + GhostName(G)); })
+            .On("onDestroy", [](AItemWarp*, ACellActor* Cell) { FBoardEvents::Add("warp:onDestroy " + At(Cell)); });
     return Class;
 }
 
 inline UClass* TestProhibitClass()
 {
     static TContentClass<AItemProhibit> C("BP_TestItemProhibit");
-    static UClass* Class = RecordPlain(RecordAiming(C, "prohibit"), "prohibit", {"onPlayerUseProhibit", "onEnemyUseProhibit"})
-                               .On("onDestroy", [](AItemProhibit*, ACellActor* Cell) { FBoardEvents::Add("prohibit:onDestroy " + At(Cell)); });
+    static UClass* Class =
+        RecordPlain(RecordAiming(C, "prohibit"), "prohibit", {"onPlayerUseProhibit", "onEnemyUseProhibit"})
+            .On("onDestroy",
+                [](AItemProhibit*, ACellActor* Cell) { FBoardEvents::Add("prohibit:onDestroy " + At(Cell)); });
     return Class;
 }
 
@@ -74,27 +84,34 @@ inline UClass* TestDispelClass()
 inline UClass* TestTieClass()
 {
     static TContentClass<AItemTie> C("BP_TestItemTie");
-    static UClass* Class = RecordPlain(RecordAiming(C, "tie"), "tie", {"onPlayerUseTie", "onEnemyUseTie", "onItemDestroyed"})
-                               .On("onAttacked", [](AItemTie*, AGhostActor* G) { FBoardEvents::Add("tie:onAttacked " + GhostName(G)); });
+    static UClass* Class =
+        RecordPlain(RecordAiming(C, "tie"), "tie", {"onPlayerUseTie", "onEnemyUseTie", "onItemDestroyed"})
+            .On("onAttacked", [](AItemTie*, AGhostActor* G) { FBoardEvents::Add("tie:onAttacked " + GhostName(G)); });
     return Class;
 }
 
 inline UClass* TestSacrificeClass()
 {
     static TContentClass<AItemSacrifice> C("BP_TestItemSacrifice");
-    static UClass* Class =
-        RecordPlain(RecordAiming(C, "sacrifice"), "sacrifice", {"onPlayerUseSacrifice", "onEnemyUseSacrifice", "onItemDestroyed"})
-            .On("onAttacked", [](AItemSacrifice*, AGhostActor* G) { FBoardEvents::Add("sacrifice:onAttacked " + GhostName(G)); });
+    static UClass* Class = RecordPlain(RecordAiming(C, "sacrifice"), "sacrifice",
+                                       {"onPlayerUseSacrifice", "onEnemyUseSacrifice", "onItemDestroyed"})
+                               .On("onAttacked", [](AItemSacrifice*, AGhostActor* G) {
+                                   FBoardEvents::Add("sacrifice:onAttacked " + GhostName(G));
+                               });
     return Class;
 }
 
 inline UClass* TestSpyClass()
 {
     static TContentClass<AItemSpy> C("BP_TestItemSpy");
-    static UClass* Class =
-        RecordPlain(RecordAiming(C, "spy"), "spy", {"onPlayerUseSpy", "onEnemyUseSpy"})
-            .On("onAttacked", [](AItemSpy*, AGhostActor* G, bool IsPlayer) { FBoardEvents::Add("spy:onAttacked " + GhostName(G) + " " + B(IsPlayer)); })
-            .On("onItemDestroyed", [](AItemSpy*, bool IsPlayer) { FBoardEvents::Add(FString("spy:onItemDestroyed ") + B(IsPlayer)); });
+    static UClass* Class = RecordPlain(RecordAiming(C, "spy"), "spy", {"onPlayerUseSpy", "onEnemyUseSpy"})
+                               .On("onAttacked",
+                                   [](AItemSpy*, AGhostActor* G, bool IsPlayer) {
+                                       FBoardEvents::Add("spy:onAttacked " + GhostName(G) + " " + B(IsPlayer));
+                                   })
+                               .On("onItemDestroyed", [](AItemSpy*, bool IsPlayer) {
+                                   FBoardEvents::Add(FString("spy:onItemDestroyed ") + B(IsPlayer));
+                               });
     return Class;
 }
 
@@ -163,8 +180,11 @@ protected:
         GM->MoveGhost(SquareId(FromC, FromR), SquareId(ToC, ToR), bReceived);
         Items->afterMove(Mover);
     }
-    template <typename T>
-    T* As(IItemInterface* Item) const { return Item ? Cast<T>(Item->_getUObject()) : nullptr; }
+    template<typename T>
+    T* As(IItemInterface* Item) const
+    {
+        return Item ? Cast<T>(Item->_getUObject()) : nullptr;
+    }
     TArray<FString> Messages() const { return W.MessageTexts(); }
     // The "[INFO] " messages, without their prefix.
     TArray<FString> Infos() const

@@ -17,7 +17,7 @@ constexpr int ALL = 4;
 class BaseListener
 {
 public:
-	virtual ~BaseListener() = default;
-	virtual void onDebugOutput(int debugLevel, const JString& text) = 0;
+    virtual ~BaseListener() = default;
+    virtual void onDebugOutput(int debugLevel, const JString& text) = 0;
 };
 } // namespace ExitGames::Common

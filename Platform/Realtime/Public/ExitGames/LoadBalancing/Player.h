@@ -10,16 +10,16 @@ class Client;
 class Player
 {
 public:
-	int getNumber() const { return Number; }
-	const Common::JString& getName() const { return Name; }
-	bool getIsMasterClient() const { return IsMasterClient; }
-	bool getIsInactive() const { return IsInactive; }
+    int getNumber() const { return Number; }
+    const Common::JString& getName() const { return Name; }
+    bool getIsMasterClient() const { return IsMasterClient; }
+    bool getIsInactive() const { return IsInactive; }
 
 private:
-	friend class Client;
-	int Number = -1;
-	Common::JString Name;
-	bool IsMasterClient = false;
-	bool IsInactive = false;
+    friend class Client;
+    int Number = -1;
+    Common::JString Name;
+    bool IsMasterClient = false;
+    bool IsInactive = false;
 };
 } // namespace ExitGames::LoadBalancing

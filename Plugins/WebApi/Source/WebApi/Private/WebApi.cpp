@@ -9,200 +9,202 @@ IMPLEMENT_CLASS(UWebApi);
 namespace
 {
 // Runs Body through the filters that implement Interface, in order; null entries are skipped.
-template <typename TBody, typename FDispatch>
-TBody* ApplyFilters(const TArray<UObject*>& Filters, UClass* Interface, TBody* Body, FDispatch Dispatch, const char* NullText)
+template<typename TBody, typename FDispatch>
+TBody* ApplyFilters(const TArray<UObject*>& Filters, UClass* Interface, TBody* Body, FDispatch Dispatch,
+                    const char* NullText)
 {
-	for (UObject* Filter : Filters)
-	{
-		if (!Filter)
-			UE_LOG(LogWebApi, Warning, "%s", NullText);
-		else if (Filter->GetClass()->ImplementsInterface(Interface))
-			Body = Dispatch(Filter, Body);
-	}
-	return Body;
+    for (UObject* Filter : Filters)
+    {
+        if (!Filter)
+            UE_LOG(LogWebApi, Warning, "%s", NullText);
+        else if (Filter->GetClass()->ImplementsInterface(Interface))
+            Body = Dispatch(Filter, Body);
+    }
+    return Body;
 }
 } // namespace
 
 void UWebApi::Register(TClassBuilder<UWebApi>& B)
 {
-	constexpr uint64 Editable = CPF_EditAnywhere | CPF_BlueprintReadWrite;
-	constexpr uint64 Assignable = CPF_BlueprintAssignable;
-	B.Property<&UWebApi::UrlElements>("UrlElements", Editable)
-		.Property<&UWebApi::SuccessResponseCodes>("SuccessResponseCodes", Editable)
-		.Property<&UWebApi::ResponseClass>("ResponseClass", Editable)
-		.Property<&UWebApi::RequestFilters>("RequestFilters", Editable)
-		.Property<&UWebApi::ResponseFilters>("ResponseFilters", Editable)
-		.Property<&UWebApi::OnRequestStart>("OnRequestStart", Assignable)
-		.Property<&UWebApi::OnRequestProgress>("OnRequestProgress", Assignable)
-		.Property<&UWebApi::OnRequestSuccess>("OnRequestSuccess", Assignable)
-		.Property<&UWebApi::OnRequestFailure>("OnRequestFailure", Assignable)
-		.Property<&UWebApi::OnRequestCompleted>("OnRequestCompleted", Assignable)
-		.Function<&UWebApi::Create>("Create", {"WorldContext", "ApiClass"})
-		.Function<&UWebApi::ProcessRequest>("ProcessRequest", {"Request"})
-		.Function<&UWebApi::CancelRequest>("CancelRequest")
-		.Function<&UWebApi::IsProcessingRequest>("IsProcessingRequest", {}, FUNC_BlueprintPure | FUNC_Public)
-		.Function<&UWebApi::GenerateUrl>("GenerateUrl")
-		.NativeEvent<&UWebApi::OnPreProcessRequest_Implementation>("OnPreProcessRequest", {}, FUNC_BlueprintCallable | FUNC_Public);
+    constexpr uint64 Editable = CPF_EditAnywhere | CPF_BlueprintReadWrite;
+    constexpr uint64 Assignable = CPF_BlueprintAssignable;
+    B.Property<&UWebApi::UrlElements>("UrlElements", Editable)
+        .Property<&UWebApi::SuccessResponseCodes>("SuccessResponseCodes", Editable)
+        .Property<&UWebApi::ResponseClass>("ResponseClass", Editable)
+        .Property<&UWebApi::RequestFilters>("RequestFilters", Editable)
+        .Property<&UWebApi::ResponseFilters>("ResponseFilters", Editable)
+        .Property<&UWebApi::OnRequestStart>("OnRequestStart", Assignable)
+        .Property<&UWebApi::OnRequestProgress>("OnRequestProgress", Assignable)
+        .Property<&UWebApi::OnRequestSuccess>("OnRequestSuccess", Assignable)
+        .Property<&UWebApi::OnRequestFailure>("OnRequestFailure", Assignable)
+        .Property<&UWebApi::OnRequestCompleted>("OnRequestCompleted", Assignable)
+        .Function<&UWebApi::Create>("Create", {"WorldContext", "ApiClass"})
+        .Function<&UWebApi::ProcessRequest>("ProcessRequest", {"Request"})
+        .Function<&UWebApi::CancelRequest>("CancelRequest")
+        .Function<&UWebApi::IsProcessingRequest>("IsProcessingRequest", {}, FUNC_BlueprintPure | FUNC_Public)
+        .Function<&UWebApi::GenerateUrl>("GenerateUrl")
+        .NativeEvent<&UWebApi::OnPreProcessRequest_Implementation>("OnPreProcessRequest", {},
+                                                                   FUNC_BlueprintCallable | FUNC_Public);
 }
 
 UWebApi::UWebApi() : SuccessResponseCodes{200}, ResponseClass(UWebApiResponseBodyString::StaticClass()) {}
 
 UWebApi* UWebApi::Create(UObject* WorldContext, TSubclassOf<UWebApi> ApiClass)
 {
-	UClass* Class = ApiClass.Get();
-	if (!Class || Class->HasAnyClassFlags(CLASS_Abstract))
-		return nullptr;
-	return NewObject<UWebApi>(WorldContext, Class);
+    UClass* Class = ApiClass.Get();
+    if (!Class || Class->HasAnyClassFlags(CLASS_Abstract))
+        return nullptr;
+    return NewObject<UWebApi>(WorldContext, Class);
 }
 
 FString UWebApi::GenerateUrl() const
 {
-	FString Url;
-	for (const FString& Element : UrlElements)
-		Url += Element;
-	return Url;
+    FString Url;
+    for (const FString& Element : UrlElements)
+        Url += Element;
+    return Url;
 }
 
 bool UWebApi::IsProcessingRequest() const
 {
-	FScopeLock Lock(&RequestLock);
-	return bProcessingRequest;
+    FScopeLock Lock(&RequestLock);
+    return bProcessingRequest;
 }
 
 bool UWebApi::ProcessRequest(UWebApiRequestBody* Request)
 {
-	OnPreProcessRequest();
-	FScopeLock Lock(&RequestLock);
-	if (bProcessingRequest)
-	{
-		UE_LOG(LogWebApi, Warning, "Request is processing already.");
-		return false;
-	}
+    OnPreProcessRequest();
+    FScopeLock Lock(&RequestLock);
+    if (bProcessingRequest)
+    {
+        UE_LOG(LogWebApi, Warning, "Request is processing already.");
+        return false;
+    }
 
-	Request = ApplyFilters(RequestFilters, UWebApiRequestFilterInterface::StaticClass(), Request,
-		&IWebApiRequestFilterInterface::DispatchExecuteRequestFilter, "RequestFilter is null.");
-	if (!Request)
-		return false;
+    Request = ApplyFilters(RequestFilters, UWebApiRequestFilterInterface::StaticClass(), Request,
+                           &IWebApiRequestFilterInterface::DispatchExecuteRequestFilter, "RequestFilter is null.");
+    if (!Request)
+        return false;
 
-	HttpRequest = FHttpModule::Get().CreateRequest();
-	HttpRequest->SetVerb(WebApiVerbOf(Request->GetRequestType()));
-	HttpRequest->OnProcessRequestComplete().BindUObject(this, &UWebApi::OnHttpRequestCompleted);
-	HttpRequest->OnRequestProgress().BindUObject(this, &UWebApi::OnHttpRequestProgress);
-	SetUrlAndContent(Request);
-	Request->SetDefaultRequestHeaders();
-	for (const auto& [Name, Value] : Request->RequestHeaders)
-		HttpRequest->SetHeader(Name, Value);
+    HttpRequest = FHttpModule::Get().CreateRequest();
+    HttpRequest->SetVerb(WebApiVerbOf(Request->GetRequestType()));
+    HttpRequest->OnProcessRequestComplete().BindUObject(this, &UWebApi::OnHttpRequestCompleted);
+    HttpRequest->OnRequestProgress().BindUObject(this, &UWebApi::OnHttpRequestProgress);
+    SetUrlAndContent(Request);
+    Request->SetDefaultRequestHeaders();
+    for (const auto& [Name, Value] : Request->RequestHeaders)
+        HttpRequest->SetHeader(Name, Value);
 
-	bProcessingDummyRequest = Request->IsDummyRequest;
-	bHasKeptCompletion = false;
-	if (!bProcessingDummyRequest)
-	{
-		bStartingHttpRequest = true;
-		HttpRequest->ProcessRequest();
-		bStartingHttpRequest = false;
-	}
-	bProcessingRequest = true;
+    bProcessingDummyRequest = Request->IsDummyRequest;
+    bHasKeptCompletion = false;
+    if (!bProcessingDummyRequest)
+    {
+        bStartingHttpRequest = true;
+        HttpRequest->ProcessRequest();
+        bStartingHttpRequest = false;
+    }
+    bProcessingRequest = true;
 
-	OnRequestStart.Broadcast(this, Request);
-	OnRequestProgress.Broadcast(this, 0, 0);
+    OnRequestStart.Broadcast(this, Request);
+    OnRequestProgress.Broadcast(this, 0, 0);
 
-	if (bProcessingDummyRequest)
-		OnHttpRequestCompleted(HttpRequest, HttpRequest->GetResponse(), true);
-	else if (bHasKeptCompletion)
-	{
-		bHasKeptCompletion = false;
-		OnHttpRequestCompleted(HttpRequest, std::move(KeptResponse), bKeptWasSuccessful);
-	}
-	return true;
+    if (bProcessingDummyRequest)
+        OnHttpRequestCompleted(HttpRequest, HttpRequest->GetResponse(), true);
+    else if (bHasKeptCompletion)
+    {
+        bHasKeptCompletion = false;
+        OnHttpRequestCompleted(HttpRequest, std::move(KeptResponse), bKeptWasSuccessful);
+    }
+    return true;
 }
 
 void UWebApi::SetUrlAndContent(UWebApiRequestBody* Request)
 {
-	const FString Url = GenerateUrl();
-	if (Request->GetRequestType() == EWebApiRequestType::Get)
-	{
-		FString Query;
-		if (!Request->IsA<UWebApiRequestBodyUrlParam>())
-			UE_LOG(LogWebApi, Warning, "EWebApiRequestType::Get support only UWebApiRequestBodyUrlParam.");
-		else if (Request->BuildRequestBodyAsString(Query) && !Query.IsEmpty())
-		{
-			HttpRequest->SetURL(Url + "?" + Query);
-			return;
-		}
-		HttpRequest->SetURL(Url);
-		return;
-	}
-	HttpRequest->SetURL(Url);
-	FString Text;
-	if (Request->BuildRequestBodyAsString(Text))
-	{
-		if (!Text.IsEmpty())
-			HttpRequest->SetContentAsString(Text);
-		return;
-	}
-	TArray<uint8> Bytes;
-	if (Request->BuildRequestBodyAsBinary(Bytes) && !Bytes.empty())
-		HttpRequest->SetContent(Bytes);
+    const FString Url = GenerateUrl();
+    if (Request->GetRequestType() == EWebApiRequestType::Get)
+    {
+        FString Query;
+        if (!Request->IsA<UWebApiRequestBodyUrlParam>())
+            UE_LOG(LogWebApi, Warning, "EWebApiRequestType::Get support only UWebApiRequestBodyUrlParam.");
+        else if (Request->BuildRequestBodyAsString(Query) && !Query.IsEmpty())
+        {
+            HttpRequest->SetURL(Url + "?" + Query);
+            return;
+        }
+        HttpRequest->SetURL(Url);
+        return;
+    }
+    HttpRequest->SetURL(Url);
+    FString Text;
+    if (Request->BuildRequestBodyAsString(Text))
+    {
+        if (!Text.IsEmpty())
+            HttpRequest->SetContentAsString(Text);
+        return;
+    }
+    TArray<uint8> Bytes;
+    if (Request->BuildRequestBodyAsBinary(Bytes) && !Bytes.empty())
+        HttpRequest->SetContent(Bytes);
 }
 
 void UWebApi::CancelRequest()
 {
-	FScopeLock Lock(&RequestLock);
-	if (!bProcessingRequest)
-		return;
-	HttpRequest->CancelRequest();
-	bProcessingRequest = false;
+    FScopeLock Lock(&RequestLock);
+    if (!bProcessingRequest)
+        return;
+    HttpRequest->CancelRequest();
+    bProcessingRequest = false;
 }
 
 void UWebApi::OnHttpRequestCompleted(FHttpRequestPtr, FHttpResponsePtr HttpResponse, bool bWasSuccessful)
 {
-	FScopeLock Lock(&RequestLock);
-	if (bStartingHttpRequest)
-	{
-		bHasKeptCompletion = true;
-		KeptResponse = std::move(HttpResponse);
-		bKeptWasSuccessful = bWasSuccessful;
-		return;
-	}
-	bProcessingRequest = false;
+    FScopeLock Lock(&RequestLock);
+    if (bStartingHttpRequest)
+    {
+        bHasKeptCompletion = true;
+        KeptResponse = std::move(HttpResponse);
+        bKeptWasSuccessful = bWasSuccessful;
+        return;
+    }
+    bProcessingRequest = false;
 
-	UWebApiResponseBody* Response = UWebApiResponseBody::Create(ResponseClass);
-	if (Response)
-	{
-		if (bProcessingDummyRequest)
-			Response->ResponseCode = 200;
-		else if (!HttpResponse)
-			Response->ResponseCode = 0;
-		else if (!bWasSuccessful)
-			Response->ResponseCode = HttpResponse->GetResponseCode();
-		else if (auto* Text = Cast<UWebApiResponseBodyString>(Response))
-		{
-			Text->ResponseCode = HttpResponse->GetResponseCode();
-			Text->ResponseContent = HttpResponse->GetContentAsString();
-		}
-		else if (auto* Binary = Cast<UWebApiResponseBodyBinary>(Response))
-		{
-			Binary->ResponseCode = HttpResponse->GetResponseCode();
-			Binary->ResponseContent = HttpResponse->GetContent();
-		}
-		else
-		{
-			UE_LOG(LogWebApi, Warning, "Response Class is only UWebApiResponseBodyString/UWebApiResponseBodyBinary.");
-			Response->ResponseCode = 0;
-		}
-	}
+    UWebApiResponseBody* Response = UWebApiResponseBody::Create(ResponseClass);
+    if (Response)
+    {
+        if (bProcessingDummyRequest)
+            Response->ResponseCode = 200;
+        else if (!HttpResponse)
+            Response->ResponseCode = 0;
+        else if (!bWasSuccessful)
+            Response->ResponseCode = HttpResponse->GetResponseCode();
+        else if (auto* Text = Cast<UWebApiResponseBodyString>(Response))
+        {
+            Text->ResponseCode = HttpResponse->GetResponseCode();
+            Text->ResponseContent = HttpResponse->GetContentAsString();
+        }
+        else if (auto* Binary = Cast<UWebApiResponseBodyBinary>(Response))
+        {
+            Binary->ResponseCode = HttpResponse->GetResponseCode();
+            Binary->ResponseContent = HttpResponse->GetContent();
+        }
+        else
+        {
+            UE_LOG(LogWebApi, Warning, "Response Class is only UWebApiResponseBodyString/UWebApiResponseBodyBinary.");
+            Response->ResponseCode = 0;
+        }
+    }
 
-	Response = ApplyFilters(ResponseFilters, UWebApiResponseFilterInterface::StaticClass(), Response,
-		&IWebApiResponseFilterInterface::DispatchExecuteResponseFilter, "ResponseFilter is null.");
+    Response = ApplyFilters(ResponseFilters, UWebApiResponseFilterInterface::StaticClass(), Response,
+                            &IWebApiResponseFilterInterface::DispatchExecuteResponseFilter, "ResponseFilter is null.");
 
-	if (bWasSuccessful && Response && SuccessResponseCodes.Contains(Response->ResponseCode))
-		OnRequestSuccess.Broadcast(this, Response);
-	else
-		OnRequestFailure.Broadcast(this, Response);
-	OnRequestCompleted.Broadcast(this, Response);
+    if (bWasSuccessful && Response && SuccessResponseCodes.Contains(Response->ResponseCode))
+        OnRequestSuccess.Broadcast(this, Response);
+    else
+        OnRequestFailure.Broadcast(this, Response);
+    OnRequestCompleted.Broadcast(this, Response);
 }
 
 void UWebApi::OnHttpRequestProgress(FHttpRequestPtr, int32 SentBytes, int32 ReceivedBytes)
 {
-	OnRequestProgress.Broadcast(this, SentBytes, ReceivedBytes);
+    OnRequestProgress.Broadcast(this, SentBytes, ReceivedBytes);
 }

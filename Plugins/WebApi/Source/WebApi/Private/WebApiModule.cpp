@@ -9,19 +9,19 @@ IMPLEMENT_MODULE(FDefaultModuleImpl, WebApi);
 IMPLEMENT_ENUM(EWebApiRequestType, {"Invalid", 0}, {"Get", 1}, {"Put", 2}, {"Post", 3});
 
 IMPLEMENT_STRUCT(FOAuthParam, {
-	S.Field<&FOAuthParam::Url>("Url");
-	S.Field<&FOAuthParam::ConsumerKey>("ConsumerKey");
-	S.Field<&FOAuthParam::ConsumerSecret>("ConsumerSecret");
-	S.Field<&FOAuthParam::Token>("Token");
-	S.Field<&FOAuthParam::TokenSecret>("TokenSecret");
-	S.Field<&FOAuthParam::Pin>("Pin");
+    S.Field<&FOAuthParam::Url>("Url");
+    S.Field<&FOAuthParam::ConsumerKey>("ConsumerKey");
+    S.Field<&FOAuthParam::ConsumerSecret>("ConsumerSecret");
+    S.Field<&FOAuthParam::Token>("Token");
+    S.Field<&FOAuthParam::TokenSecret>("TokenSecret");
+    S.Field<&FOAuthParam::Pin>("Pin");
 });
 IMPLEMENT_STRUCT(FJsonAccessor, { S.Field<&FJsonAccessor::FieldName>("FieldName", WebApiFlags::VisibleReadOnly); });
 IMPLEMENT_STRUCT(FRequestWebApiStartParam,
-	{ S.Field<&FRequestWebApiStartParam::Request>("Request", WebApiFlags::VisibleReadOnly); });
+                 { S.Field<&FRequestWebApiStartParam::Request>("Request", WebApiFlags::VisibleReadOnly); });
 IMPLEMENT_STRUCT(FRequestWebApiProgressParam, {
-	S.Field<&FRequestWebApiProgressParam::SentBytes>("SentBytes", WebApiFlags::VisibleReadOnly);
-	S.Field<&FRequestWebApiProgressParam::ReceivedBytes>("ReceivedBytes", WebApiFlags::VisibleReadOnly);
+    S.Field<&FRequestWebApiProgressParam::SentBytes>("SentBytes", WebApiFlags::VisibleReadOnly);
+    S.Field<&FRequestWebApiProgressParam::ReceivedBytes>("ReceivedBytes", WebApiFlags::VisibleReadOnly);
 });
 IMPLEMENT_STRUCT(FRequestWebApiResultParam,
-	{ S.Field<&FRequestWebApiResultParam::Response>("Response", WebApiFlags::VisibleReadOnly); });
+                 { S.Field<&FRequestWebApiResultParam::Response>("Response", WebApiFlags::VisibleReadOnly); });

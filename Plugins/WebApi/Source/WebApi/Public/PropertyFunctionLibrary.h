@@ -5,9 +5,9 @@
 // class is the source's class or derives from it.
 class UPropertyFunctionLibrary : public UBlueprintFunctionLibrary
 {
-	UCLASS_BODY(UPropertyFunctionLibrary, UBlueprintFunctionLibrary)
+    UCLASS_BODY(UPropertyFunctionLibrary, UBlueprintFunctionLibrary)
 
 public:
-	static void CopyObjectProperties(UObject* SourceObject, UObject* DestObject, const TArray<FString>& PropertyNames);
-	static void CopyAllObjectProperties(UObject* SourceObject, UObject* DestObject);
+    static void CopyObjectProperties(UObject* SourceObject, UObject* DestObject, const TArray<FString>& PropertyNames);
+    static void CopyAllObjectProperties(UObject* SourceObject, UObject* DestObject);
 };

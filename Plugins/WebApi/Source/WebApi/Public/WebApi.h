@@ -8,55 +8,56 @@
 // which is recursive, so handlers may call back into the endpoint.
 class UWebApi : public UObject
 {
-	UCLASS_BODY(UWebApi, UObject)
+    UCLASS_BODY(UWebApi, UObject)
 
 public:
-	DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FOnRequestStart, UWebApi*, Api, UWebApiRequestBody*, Request);
-	DECLARE_DYNAMIC_MULTICAST_DELEGATE_ThreeParams(FOnRequestProgress, UWebApi*, Api, int32, SentBytes, int32, ReceivedBytes);
-	DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FOnRequestSuccess, UWebApi*, Api, UWebApiResponseBody*, Response);
-	DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FOnRequestFailure, UWebApi*, Api, UWebApiResponseBody*, Response);
-	DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FOnRequestCompleted, UWebApi*, Api, UWebApiResponseBody*, Response);
+    DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FOnRequestStart, UWebApi*, Api, UWebApiRequestBody*, Request);
+    DECLARE_DYNAMIC_MULTICAST_DELEGATE_ThreeParams(FOnRequestProgress, UWebApi*, Api, int32, SentBytes, int32,
+                                                   ReceivedBytes);
+    DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FOnRequestSuccess, UWebApi*, Api, UWebApiResponseBody*, Response);
+    DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FOnRequestFailure, UWebApi*, Api, UWebApiResponseBody*, Response);
+    DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FOnRequestCompleted, UWebApi*, Api, UWebApiResponseBody*, Response);
 
-	UWebApi();
+    UWebApi();
 
-	TArray<FString> UrlElements;
-	TArray<int32> SuccessResponseCodes;
-	TSubclassOf<UWebApiResponseBody> ResponseClass;
-	TArray<UObject*> RequestFilters;
-	TArray<UObject*> ResponseFilters;
+    TArray<FString> UrlElements;
+    TArray<int32> SuccessResponseCodes;
+    TSubclassOf<UWebApiResponseBody> ResponseClass;
+    TArray<UObject*> RequestFilters;
+    TArray<UObject*> ResponseFilters;
 
-	FOnRequestStart OnRequestStart;
-	FOnRequestProgress OnRequestProgress;
-	FOnRequestSuccess OnRequestSuccess;
-	FOnRequestFailure OnRequestFailure;
-	FOnRequestCompleted OnRequestCompleted;
+    FOnRequestStart OnRequestStart;
+    FOnRequestProgress OnRequestProgress;
+    FOnRequestSuccess OnRequestSuccess;
+    FOnRequestFailure OnRequestFailure;
+    FOnRequestCompleted OnRequestCompleted;
 
-	static UWebApi* Create(UObject* WorldContext, TSubclassOf<UWebApi> ApiClass);
+    static UWebApi* Create(UObject* WorldContext, TSubclassOf<UWebApi> ApiClass);
 
-	// True when the request was started (a dummy request: started and completed); false when
-	// busy or when no request is left after the filters.
-	bool ProcessRequest(UWebApiRequestBody* Request);
-	void CancelRequest();
-	bool IsProcessingRequest() const;
-	FString GenerateUrl() const; // the URL elements joined, without query
+    // True when the request was started (a dummy request: started and completed); false when
+    // busy or when no request is left after the filters.
+    bool ProcessRequest(UWebApiRequestBody* Request);
+    void CancelRequest();
+    bool IsProcessingRequest() const;
+    FString GenerateUrl() const; // the URL elements joined, without query
 
-	void OnPreProcessRequest() { NATIVE_EVENT_BODY(OnPreProcessRequest); }
-	virtual void OnPreProcessRequest_Implementation() {}
+    void OnPreProcessRequest() { NATIVE_EVENT_BODY(OnPreProcessRequest); }
+    virtual void OnPreProcessRequest_Implementation() {}
 
 private:
-	void OnHttpRequestCompleted(FHttpRequestPtr Request, FHttpResponsePtr Response, bool bWasSuccessful);
-	void OnHttpRequestProgress(FHttpRequestPtr Request, int32 SentBytes, int32 ReceivedBytes);
-	void SetUrlAndContent(UWebApiRequestBody* Request);
+    void OnHttpRequestCompleted(FHttpRequestPtr Request, FHttpResponsePtr Response, bool bWasSuccessful);
+    void OnHttpRequestProgress(FHttpRequestPtr Request, int32 SentBytes, int32 ReceivedBytes);
+    void SetUrlAndContent(UWebApiRequestBody* Request);
 
-	bool bProcessingRequest = false;
-	FHttpRequestPtr HttpRequest;
-	bool bProcessingDummyRequest = false;
-	mutable FCriticalSection RequestLock;
+    bool bProcessingRequest = false;
+    FHttpRequestPtr HttpRequest;
+    bool bProcessingDummyRequest = false;
+    mutable FCriticalSection RequestLock;
 
-	// A completion that the HTTP layer reports while the request is being started waits here
-	// until the start events have been raised.
-	bool bStartingHttpRequest = false;
-	bool bHasKeptCompletion = false;
-	FHttpResponsePtr KeptResponse;
-	bool bKeptWasSuccessful = false;
+    // A completion that the HTTP layer reports while the request is being started waits here
+    // until the start events have been raised.
+    bool bStartingHttpRequest = false;
+    bool bHasKeptCompletion = false;
+    FHttpResponsePtr KeptResponse;
+    bool bKeptWasSuccessful = false;
 };

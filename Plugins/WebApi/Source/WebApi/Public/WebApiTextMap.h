@@ -8,17 +8,17 @@
 class FWebApiTextMap
 {
 public:
-	using FPair = std::pair<FString, FString>;
+    using FPair = std::pair<FString, FString>;
 
-	void Set(const FString& Key, const FString& Value);
-	const FString* Find(const FString& Key) const;
-	int32 Num() const { return Pairs.Num(); }
-	auto begin() const { return Pairs.begin(); }
-	auto end() const { return Pairs.end(); }
-	bool operator==(const FWebApiTextMap&) const = default;
+    void Set(const FString& Key, const FString& Value);
+    const FString* Find(const FString& Key) const;
+    int32 Num() const { return Pairs.Num(); }
+    auto begin() const { return Pairs.begin(); }
+    auto end() const { return Pairs.end(); }
+    bool operator==(const FWebApiTextMap&) const = default;
 
 private:
-	TArray<FPair> Pairs;
+    TArray<FPair> Pairs;
 };
 
 namespace WebApiText

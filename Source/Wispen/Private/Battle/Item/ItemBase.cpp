@@ -31,7 +31,8 @@ void AItemBase::Register(TClassBuilder<AItemBase>& B)
         .Function<&AItemBase::handle_yes>("handle_yes")
         .Function<&AItemBase::handle_no>("handle_no")
         .Function<&AItemBase::get_itemid>("get_itemid")
-        .Function<&AItemBase::do_common_job>("do_common_job", {"fromSquareId", "destinationSquareId", "ghostId", "isRPC"})
+        .Function<&AItemBase::do_common_job>("do_common_job",
+                                             {"fromSquareId", "destinationSquareId", "ghostId", "isRPC"})
         .Function<&AItemBase::destroy>("destroy", {"isRPC"})
         .Function<&AItemBase::beforeMove>("beforeMove", {"oldCell", "newCell", "isRPC"})
         .Function<&AItemBase::afterMove>("afterMove", {"ghost"})
@@ -63,8 +64,9 @@ void AItemBase::Tick(float DeltaSeconds)
         Display("ItemBase->InputComponent is still not there");
         return;
     }
-    for (const char* Action : {"KeyUp", "KeyDown", "KeyRight", "KeyLeft", "KeyYes", "KeyNo", "KeyPlayerGaze", "KeyEnemyGaze",
-                               "KeySwitchMaterial", "KeySwitchCameraUp", "KeySwitchCameraDown", "KeyZoomIn", "KeyZoomOut", "KeyMenue"})
+    for (const char* Action :
+         {"KeyUp", "KeyDown", "KeyRight", "KeyLeft", "KeyYes", "KeyNo", "KeyPlayerGaze", "KeyEnemyGaze",
+          "KeySwitchMaterial", "KeySwitchCameraUp", "KeySwitchCameraDown", "KeyZoomIn", "KeyZoomOut", "KeyMenue"})
         InputComponent->BindAction(Action, IE_Pressed, this, &AItemBase::IgnoreAction);
     InputComponent->BindAxis("KeyY", this, &AItemBase::OnAxisY);
     InputComponent->BindAxis("KeyX", this, &AItemBase::OnAxisX);
@@ -73,12 +75,19 @@ void AItemBase::Tick(float DeltaSeconds)
     isInputBound = true;
 }
 
-void AItemBase::OnAxisX(float value) { OnStick(value, lastAxisValueX, lastAxisFireTimeX, EDirectionU::Left, EDirectionU::Right); }
-void AItemBase::OnAxisY(float value) { OnStick(value, lastAxisValueY, lastAxisFireTimeY, EDirectionU::Down, EDirectionU::Up); }
+void AItemBase::OnAxisX(float value)
+{
+    OnStick(value, lastAxisValueX, lastAxisFireTimeX, EDirectionU::Left, EDirectionU::Right);
+}
+void AItemBase::OnAxisY(float value)
+{
+    OnStick(value, lastAxisValueY, lastAxisFireTimeY, EDirectionU::Down, EDirectionU::Up);
+}
 
 // Compared in double precision: the single-precision 0.9 and -0.9 lie just inside the dead zone.
 // A frame in the dead zone restarts the repeat clock.
-void AItemBase::OnStick(float Value, float& LastValue, FDateTime& LastFireTime, EDirectionU Negative, EDirectionU Positive)
+void AItemBase::OnStick(float Value, float& LastValue, FDateTime& LastFireTime, EDirectionU Negative,
+                        EDirectionU Positive)
 {
     const FDateTime Now = FDateTime::Now();
     const double V = Value, Last = LastValue;
@@ -113,7 +122,10 @@ int32 AItemBase::remap_direction(EDirectionU direction) const
     }
 }
 
-AWispenGameManager* AItemBase::FindGameManager() const { return FindActorOfClass<AWispenGameManager>(ASelvarActorUtil::Instance); }
+AWispenGameManager* AItemBase::FindGameManager() const
+{
+    return FindActorOfClass<AWispenGameManager>(ASelvarActorUtil::Instance);
+}
 
 ABoardManager* AItemBase::FindBoard() const
 {
@@ -182,7 +194,8 @@ ACellActor* AItemBase::CursorTarget(ACellActor* From, EDirectionU direction) con
 bool AItemBase::IsPlayable(const ACellActor* Cell)
 {
     const int32 Type = Cell && Cell->SquareActor ? Cell->SquareActor->SquareType : ESquareType::SQ_Dummy;
-    return Type == ESquareType::SQ_Normal || Type == ESquareType::SQ_StartPlayer1 || Type == ESquareType::SQ_StartPlayer2;
+    return Type == ESquareType::SQ_Normal || Type == ESquareType::SQ_StartPlayer1 ||
+           Type == ESquareType::SQ_StartPlayer2;
 }
 
 void AItemBase::UseOnTarget(int32 target, int32 p1)

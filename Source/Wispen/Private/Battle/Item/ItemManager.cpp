@@ -31,8 +31,9 @@ AItemManager::AItemManager() { PrimaryActorTick.bCanEverTick = true; }
 IItemInterface* AItemManager::createItem(EItemType itemType)
 {
     const std::pair<UClass*, const char*> Classes[] = {
-        {ItemStealBlueprint, "AItemSteal"},       {ItemVisualizeBlueprint, "AItemVisualize"}, {ItemWarpBlueprint, "AItemWarp"},
-        {ItemProhibitBlueprint, "AItemProhibit"}, {ItemDispelBlueprint, "AItemDispel"},       {ItemTieBlueprint, "AItemTie"},
+        {ItemStealBlueprint, "AItemSteal"},         {ItemVisualizeBlueprint, "AItemVisualize"},
+        {ItemWarpBlueprint, "AItemWarp"},           {ItemProhibitBlueprint, "AItemProhibit"},
+        {ItemDispelBlueprint, "AItemDispel"},       {ItemTieBlueprint, "AItemTie"},
         {ItemSacrificeBlueprint, "AItemSacrifice"}, {ItemSpyBlueprint, "AItemSpy"},
     };
     const size_t Index = static_cast<size_t>(itemType);
@@ -79,7 +80,8 @@ bool AItemManager::beforeMove(ACellActor* cell, ACellActor* newCell, bool isRPC)
     bool bTaken = false;
     for (int32 I = items.Num() - 1; I >= 0 && !bTaken; --I)
         bTaken = items[I]->beforeMove(cell, newCell, isRPC);
-    UQVNBlueprintFunctionLibrary::Display("after ItemManager::beforeMove items.size = " + FString::FromInt(items.Num()));
+    UQVNBlueprintFunctionLibrary::Display("after ItemManager::beforeMove items.size = " +
+                                          FString::FromInt(items.Num()));
     return bTaken;
 }
 
@@ -99,7 +101,8 @@ void AItemManager::afterMove(AGhostActor* ghost)
 AItemBaseCell* AItemManager::findCellItem(int32 squareId)
 {
     for (IItemInterface* Item : items)
-        if (AItemBaseCell* CellItem = Cast<AItemBaseCell>(Item->_getUObject()); CellItem && CellItem->get_squareid() == squareId)
+        if (AItemBaseCell* CellItem = Cast<AItemBaseCell>(Item->_getUObject());
+            CellItem && CellItem->get_squareid() == squareId)
             return CellItem;
     return nullptr;
 }

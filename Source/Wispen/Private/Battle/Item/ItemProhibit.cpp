@@ -43,7 +43,10 @@ void AItemProhibit::do_common_job(int32 fromSquareId, int32, int32, bool)
     Activate();
 }
 
-int32 AItemProhibit::get_squareid() { return prohibitionCell && prohibitionCell->SquareActor ? prohibitionCell->SquareActor->SquareId : -1; }
+int32 AItemProhibit::get_squareid()
+{
+    return prohibitionCell && prohibitionCell->SquareActor ? prohibitionCell->SquareActor->SquareId : -1;
+}
 
 // The mark and the active list stay as they are.
 void AItemProhibit::destroy(bool) { onDestroy(prohibitionCell); }

@@ -48,7 +48,8 @@ bool AItemSacrifice::CountedByAnother() const
     if (!Items)
         return false;
     for (IItemInterface* Item : Items->items)
-        if (const auto* Other = Cast<AItemSacrifice>(Item->_getUObject()); Other && Other != this && Other->isAttacked && Other->targetGhost == targetGhost)
+        if (const auto* Other = Cast<AItemSacrifice>(Item->_getUObject());
+            Other && Other != this && Other->isAttacked && Other->targetGhost == targetGhost)
             return true;
     return false;
 }

@@ -53,11 +53,15 @@ void AItemWarp::do_common_job(int32 fromSquareId, int32 destinationSquareId, int
     Activate();
 }
 
-int32 AItemWarp::get_squareid() { return entranceCell && entranceCell->SquareActor ? entranceCell->SquareActor->SquareId : -1; }
+int32 AItemWarp::get_squareid()
+{
+    return entranceCell && entranceCell->SquareActor ? entranceCell->SquareActor->SquareId : -1;
+}
 
 int32 AItemWarp::DestinationIndex(int32 randomValue, int32 numCandidates)
 {
-    return static_cast<int32>(static_cast<uint64>(static_cast<int64>(randomValue)) % static_cast<uint64>(numCandidates));
+    return static_cast<int32>(static_cast<uint64>(static_cast<int64>(randomValue)) %
+                              static_cast<uint64>(numCandidates));
 }
 
 // Fires when a ghost stands on the entrance. The candidates are the free squares of types 1 to 3

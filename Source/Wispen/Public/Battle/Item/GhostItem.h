@@ -17,7 +17,7 @@ struct FGhostItemTexts
 // What Tie, Sacrifice and Spy share: aiming at an own ghost, marking it on both machines and
 // the use events. TItem gives its Texts, its Mark, the mark it refuses (Refuses) and its use
 // events (PlayerUseEvent, EnemyUseEvent).
-template <typename TItem>
+template<typename TItem>
 class TGhostItem : public TItemAiming<AItemBaseGhost>
 {
 public:
@@ -65,7 +65,7 @@ public:
         (static_cast<TItem*>(this)->*TItem::EnemyUseEvent)();
     }
 
-    template <typename C>
+    template<typename C>
     static void RegisterGhostItem(TClassBuilder<C>& B)
     {
         RegisterAiming(B, "direction");

@@ -43,11 +43,12 @@ public:
     int32 remap_direction(EDirectionU direction) const;
 
     // The reflected overrides that every item class declares again.
-    template <typename C>
+    template<typename C>
     static void RegisterOverrides(TClassBuilder<C>& B)
     {
         B.template Function<&C::get_itemid>("get_itemid")
-            .template Function<&C::do_common_job>("do_common_job", {"fromSquareId", "destinationSquareId", "ghostId", "isRPC"})
+            .template Function<&C::do_common_job>("do_common_job",
+                                                  {"fromSquareId", "destinationSquareId", "ghostId", "isRPC"})
             .template Function<&C::destroy>("destroy", {"isRPC"})
             .template Function<&C::afterMove>("afterMove", {"ghost"});
     }
@@ -123,7 +124,7 @@ protected:
 // The aiming shared by the six items that target a square or a ghost: the cursor cell, its
 // events, the start of aiming, the cursor step, the confirmation and the cancel. isUsed is the
 // gate: set once a target was accepted, after which the cursor no longer moves.
-template <typename TBase>
+template<typename TBase>
 class TItemAiming : public TBase
 {
 public:
@@ -143,7 +144,7 @@ public:
     }
 
     // The reflected cursor field, cursor events and overrides of an aiming item class C.
-    template <typename C>
+    template<typename C>
     static void RegisterAiming(TClassBuilder<C>& B, const char* DirectionParam)
     {
         TBase::RegisterOverrides(B);

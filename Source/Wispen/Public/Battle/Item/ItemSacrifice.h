@@ -18,8 +18,10 @@ public:
     void onAttacked(AGhostActor* attackingGhost) { BLUEPRINT_EVENT_BODY(onAttacked, attackingGhost); }
     void onItemDestroyed() { BLUEPRINT_EVENT_BODY(onItemDestroyed); }
 
-    static constexpr FGhostItemTexts Texts{"ItemSacrifice::handle_direction", nullptr, "ItemSacrifice::handle_yes", "ItemSacrifice::handle_no",
-                                           "ItemSacrifice::do_common_job", "ItemSacrifice::notifyBP_PC", "ItemSacrifice::notifyBP_RPC"};
+    static constexpr FGhostItemTexts Texts{"ItemSacrifice::handle_direction", nullptr,
+                                           "ItemSacrifice::handle_yes",       "ItemSacrifice::handle_no",
+                                           "ItemSacrifice::do_common_job",    "ItemSacrifice::notifyBP_PC",
+                                           "ItemSacrifice::notifyBP_RPC"};
     static constexpr EItemTypeOnGhost Mark = EItemTypeOnGhost::SACRIFICE;
     static constexpr auto PlayerUseEvent = &AItemSacrifice::onPlayerUseSacrifice;
     static constexpr auto EnemyUseEvent = &AItemSacrifice::onEnemyUseSacrifice;

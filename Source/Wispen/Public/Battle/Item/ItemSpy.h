@@ -16,11 +16,15 @@ public:
     void onPlayerUseSpy() { BLUEPRINT_EVENT_BODY(onPlayerUseSpy); }
     void onEnemyUseSpy() { BLUEPRINT_EVENT_BODY(onEnemyUseSpy); }
     // isPlayer: this machine is the Spy user's.
-    void onAttacked(AGhostActor* attackingGhost, bool isPlayer) { BLUEPRINT_EVENT_BODY(onAttacked, attackingGhost, isPlayer); }
+    void onAttacked(AGhostActor* attackingGhost, bool isPlayer)
+    {
+        BLUEPRINT_EVENT_BODY(onAttacked, attackingGhost, isPlayer);
+    }
     void onItemDestroyed(bool isPlayer) { BLUEPRINT_EVENT_BODY(onItemDestroyed, isPlayer); }
 
-    static constexpr FGhostItemTexts Texts{"ItemSpy::handle_direction", "AItemSpy::handle_direction in select cell", "ItemSpy::handle_yes",
-                                           "ItemSpy::handle_no",        "ItemSpy::do_common_job",                    "ItemSpy::notifyBP_PC",
+    static constexpr FGhostItemTexts Texts{"ItemSpy::handle_direction", "AItemSpy::handle_direction in select cell",
+                                           "ItemSpy::handle_yes",       "ItemSpy::handle_no",
+                                           "ItemSpy::do_common_job",    "ItemSpy::notifyBP_PC",
                                            "ItemSpy::notifyBP_RPC"};
     static constexpr EItemTypeOnGhost Mark = EItemTypeOnGhost::SPY;
     static constexpr auto PlayerUseEvent = &AItemSpy::onPlayerUseSpy;

@@ -18,8 +18,9 @@ public:
     void onAttacked(AGhostActor* attackingGhost) { BLUEPRINT_EVENT_BODY(onAttacked, attackingGhost); }
     void onItemDestroyed() { BLUEPRINT_EVENT_BODY(onItemDestroyed); }
 
-    static constexpr FGhostItemTexts Texts{"ItemTie::handle_direction", "AItemTie::handle_direction in select cell", "ItemTie::handle_yes",
-                                           "ItemTie::handle_no",        "ItemTie::do_common_job",                    "ItemTie::notifyBP_PC",
+    static constexpr FGhostItemTexts Texts{"ItemTie::handle_direction", "AItemTie::handle_direction in select cell",
+                                           "ItemTie::handle_yes",       "ItemTie::handle_no",
+                                           "ItemTie::do_common_job",    "ItemTie::notifyBP_PC",
                                            "ItemTie::notifyBP_RPC"};
     static constexpr EItemTypeOnGhost Mark = EItemTypeOnGhost::TIE;
     static constexpr auto PlayerUseEvent = &AItemTie::onPlayerUseTie;

@@ -28,7 +28,10 @@ public:
 
     void onPlayerUseWarp() { BLUEPRINT_EVENT_BODY(onPlayerUseWarp); }
     void onEnemyUseWarp() { BLUEPRINT_EVENT_BODY(onEnemyUseWarp); }
-    void onFiredWarp(AGhostActor* ghost, FVector fromCell, FVector destCell) { BLUEPRINT_EVENT_BODY(onFiredWarp, ghost, fromCell, destCell); }
+    void onFiredWarp(AGhostActor* ghost, FVector fromCell, FVector destCell)
+    {
+        BLUEPRINT_EVENT_BODY(onFiredWarp, ghost, fromCell, destCell);
+    }
     void onDestroy(ACellActor* cell) { BLUEPRINT_EVENT_BODY(onDestroy, cell); }
     void onMarkEntrance(ACellActor* cell) { BLUEPRINT_EVENT_BODY(onMarkEntrance, cell); }
 

@@ -8,8 +8,8 @@
 // Orders keys byte-wise as unsigned values, a proper prefix first.
 struct ByteWiseLess
 {
-	using is_transparent = void;
-	bool operator()(std::string_view a, std::string_view b) const { return a.compare(b) < 0; }
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return a.compare(b) < 0; }
 };
 
 // Key to value, both byte strings. Equal keys all stay, in insertion order.
