@@ -5,6 +5,7 @@
 #include "SelvarActorUtil.h"
 #include "WispenGameManager.h"
 #include "WispenNetworkManager.h"
+#include <atomic>
 
 bool AWispenStateManager::Initialized = false;
 bool AWispenStateManager::IsCutscenePlayedOnce = false;
