@@ -1,6 +1,7 @@
 #include "WispenGameManager.h"
 #include "Battle/BattleAITypeB.h"
 #include "Battle/Item/ItemManager.h"
+#include "BoardGeometry.h"
 #include "BoardManager.h"
 #include "ClassBuilder.h"
 #include "ConstructorHelpers.h"
@@ -28,16 +29,7 @@ void AWispenGameManager::Register(TClassBuilder<AWispenGameManager>& B)
 
 namespace
 {
-// Board step codes: 0 row + 1, 1 row - 1, 2 column + 1, 3 column - 1.
-bool StepOffset(int32 Step, int32& DColumn, int32& DRow)
-{
-    static const int32 Offsets[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
-    if (Step < 0 || Step > 3)
-        return false;
-    DColumn = Offsets[Step][0];
-    DRow = Offsets[Step][1];
-    return true;
-}
+using BoardGeometry::StepOffset;
 
 bool IsRed(const AGhostActor* Ghost) { return Ghost && Ghost->Color == 1; }
 bool HoldsGhostOf(const ACellActor* Cell, int32 PlayerId)
@@ -63,17 +55,16 @@ int32 AWispenGameManager::OtherSideGoalType() const
     return IsPlayer1Side ? ESquareType::SQ_GoalPlayer2Side : ESquareType::SQ_GoalPlayer1Side;
 }
 
-// Directions lead toward the opponent on either side.
-void AWispenGameManager::OnInputUp_Implementation() { DirectionInput(0, 1); }
-void AWispenGameManager::OnInputDown_Implementation() { DirectionInput(1, 0); }
-void AWispenGameManager::OnInputLeft_Implementation() { DirectionInput(2, 3); }
-void AWispenGameManager::OnInputRight_Implementation() { DirectionInput(3, 2); }
+void AWispenGameManager::OnInputUp_Implementation() { DirectionInput(EDirectionU::Up); }
+void AWispenGameManager::OnInputDown_Implementation() { DirectionInput(EDirectionU::Down); }
+void AWispenGameManager::OnInputLeft_Implementation() { DirectionInput(EDirectionU::Left); }
+void AWispenGameManager::OnInputRight_Implementation() { DirectionInput(EDirectionU::Right); }
 
-void AWispenGameManager::DirectionInput(int32 StepOnPlayer1Side, int32 StepOnPlayer2Side)
+void AWispenGameManager::DirectionInput(EDirectionU Direction)
 {
     if (!InputActive)
         return;
-    const int32 Step = IsPlayer1Side ? StepOnPlayer1Side : StepOnPlayer2Side;
+    const int32 Step = BoardGeometry::SeatStep(Direction, IsPlayer1Side);
     if (SelectionState == 1 || (SelectionState == 2 && SelectionMode == 0))
         MoveCursorOnBoard(Step);
     else if (SelectionState == 2 && SelectionMode == 1)
