@@ -312,11 +312,15 @@ bool AWispenGameManager::MoveGhost(int32 fromSquareId, int32 toSquareId, bool is
             const bool bMoverIsPlayer1 = Player1BattleState && Mover->OwnerPlayerId == Player1BattleState->PlayerId;
             APlayerBattleState* MoverState = bMoverIsPlayer1 ? Player1BattleState : Player2BattleState;
             APlayerBattleState* OtherState = bMoverIsPlayer1 ? Player2BattleState : Player1BattleState;
-            const bool bBlue = Victim->Color == 0;
-            if (MoverState)
-                ++(bBlue ? MoverState->KillBlueNum : MoverState->KillRedNum);
-            if (OtherState)
-                ++(bBlue ? OtherState->DeathBlueNum : OtherState->DeathRedNum);
+            // Only blue (0) and red (1) count; a ghost of any other code scores for neither side.
+            if (Victim->Color == 0 || Victim->Color == 1)
+            {
+                const bool bBlue = Victim->Color == 0;
+                if (MoverState)
+                    ++(bBlue ? MoverState->KillBlueNum : MoverState->KillRedNum);
+                if (OtherState)
+                    ++(bBlue ? OtherState->DeathBlueNum : OtherState->DeathRedNum);
+            }
         }
         const APlayerBattleState* Local = LocalBattleState();
         if (BattleStateWidget && Local)
@@ -411,7 +415,9 @@ bool AWispenGameManager::CheckPlayerReach(APlayerBattleState* P, int32 GoalType)
     if (Board)
         for (ACellActor* Cell : Board->Cells)
         {
-            if (!Cell || !Cell->SquareActor || !HoldsGhostOf(Cell, P->PlayerId))
+            // A ghost that is neither blue nor red has no goal reason, so it gives no reach.
+            if (!Cell || !Cell->SquareActor || !HoldsGhostOf(Cell, P->PlayerId) ||
+                (Cell->GhostActor->Color != 0 && Cell->GhostActor->Color != 1))
                 continue;
             for (ACellActor* Goal : Board->Cells)
                 if (Goal && Goal->SquareActor && Goal->SquareActor->SquareType == GoalType &&
