@@ -1,9 +1,10 @@
-// SHA-1, HMAC-SHA1 and Base64: ours beside OpenSSL's, with the ratio printed
-// at the end. "OursPortable" forces the portable SHA-1 compression; to compare
-// it with OpenSSL's integer-only code, run with
+// SHA-1, HMAC-SHA1 and Base64 beside OpenSSL's, and percent-encoding beside a
+// table-driven loop, with the ratios printed at the end. "Sha1Portable" forces the
+// portable SHA-1 compression; to compare it with OpenSSL's integer-only code, run with
 //   OPENSSL_ia32cap="~0x1000020000000000:~0x20000020"
 // (clears SSSE3 and AVX, then AVX2 and SHA, from OpenSSL's view of the CPU).
 #include "OAuth/Base64.h"
+#include "OAuth/PercentEncoding.h"
 #include "OAuth/Sha1.h"
 #include "OAuth/Sha1Compress.h"
 
@@ -31,10 +32,10 @@ std::string randomBytes(std::size_t length)
 
 const unsigned char* bytesOf(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 
-void sha1Ours(benchmark::State& state, Sha1Compress::Function path)
+void sha1Ours(benchmark::State& state, Sha1Compress::Function path, std::int64_t size)
 {
     Sha1Compress::select(path);
-    const std::string message = randomBytes(std::size_t(state.range(0)));
+    const std::string message = randomBytes(std::size_t(size));
     for (auto _ : state)
     {
         Sha1 sha;
@@ -42,37 +43,37 @@ void sha1Ours(benchmark::State& state, Sha1Compress::Function path)
         sha.finish();
         benchmark::DoNotOptimize(sha.digest());
     }
-    state.SetBytesProcessed(state.iterations() * state.range(0));
+    state.SetBytesProcessed(state.iterations() * size);
     Sha1Compress::select(nullptr);
 }
 
-void sha1OpenSsl(benchmark::State& state)
+void sha1OpenSsl(benchmark::State& state, std::int64_t size)
 {
-    const std::string message = randomBytes(std::size_t(state.range(0)));
+    const std::string message = randomBytes(std::size_t(size));
     unsigned char digest[SHA_DIGEST_LENGTH];
     for (auto _ : state)
     {
         SHA1(bytesOf(message), message.size(), digest);
         benchmark::DoNotOptimize(digest);
     }
-    state.SetBytesProcessed(state.iterations() * state.range(0));
+    state.SetBytesProcessed(state.iterations() * size);
 }
 
 const std::string HmacKey = "consumer%20secret&token%20secret";
 
-void hmacOurs(benchmark::State& state, Sha1Compress::Function path)
+void hmacOurs(benchmark::State& state, Sha1Compress::Function path, std::int64_t size)
 {
     Sha1Compress::select(path);
-    const std::string text = randomBytes(std::size_t(state.range(0)));
+    const std::string text = randomBytes(std::size_t(size));
     for (auto _ : state)
         benchmark::DoNotOptimize(hmacSha1(text, HmacKey));
-    state.SetBytesProcessed(state.iterations() * state.range(0));
+    state.SetBytesProcessed(state.iterations() * size);
     Sha1Compress::select(nullptr);
 }
 
-void hmacOpenSsl(benchmark::State& state)
+void hmacOpenSsl(benchmark::State& state, std::int64_t size)
 {
-    const std::string text = randomBytes(std::size_t(state.range(0)));
+    const std::string text = randomBytes(std::size_t(size));
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned length = 0;
     for (auto _ : state)
@@ -80,52 +81,142 @@ void hmacOpenSsl(benchmark::State& state)
         HMAC(EVP_sha1(), HmacKey.data(), int(HmacKey.size()), bytesOf(text), text.size(), digest, &length);
         benchmark::DoNotOptimize(digest);
     }
-    state.SetBytesProcessed(state.iterations() * state.range(0));
+    state.SetBytesProcessed(state.iterations() * size);
 }
 
-void encodeOurs(benchmark::State& state)
+void encodeOurs(benchmark::State& state, std::int64_t size)
 {
-    const std::string bytes = randomBytes(std::size_t(state.range(0)));
+    const std::string bytes = randomBytes(std::size_t(size));
     for (auto _ : state)
         benchmark::DoNotOptimize(encodeBase64(bytes));
-    state.SetBytesProcessed(state.iterations() * state.range(0));
+    state.SetBytesProcessed(state.iterations() * size);
 }
 
-void encodeOpenSsl(benchmark::State& state)
+void encodeOpenSsl(benchmark::State& state, std::int64_t size)
 {
-    const std::string bytes = randomBytes(std::size_t(state.range(0)));
+    const std::string bytes = randomBytes(std::size_t(size));
     std::string text(encodeBase64(bytes).size() + 1, '\0');
     for (auto _ : state)
     {
         EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytesOf(bytes), int(bytes.size()));
         benchmark::DoNotOptimize(text.data());
     }
-    state.SetBytesProcessed(state.iterations() * state.range(0));
+    state.SetBytesProcessed(state.iterations() * size);
 }
 
 // Decoding counts the bytes it yields.
-void decodeOurs(benchmark::State& state)
+void decodeOurs(benchmark::State& state, std::int64_t size)
 {
-    const std::string text = encodeBase64(randomBytes(std::size_t(state.range(0))));
+    const std::string text = encodeBase64(randomBytes(std::size_t(size)));
     for (auto _ : state)
         benchmark::DoNotOptimize(decodeBase64(text));
-    state.SetBytesProcessed(state.iterations() * state.range(0));
+    state.SetBytesProcessed(state.iterations() * size);
 }
 
-void decodeOpenSsl(benchmark::State& state)
+void decodeOpenSsl(benchmark::State& state, std::int64_t size)
 {
-    const std::string text = encodeBase64(randomBytes(std::size_t(state.range(0))));
+    const std::string text = encodeBase64(randomBytes(std::size_t(size)));
     std::string bytes(text.size() / 4 * 3, '\0');
     for (auto _ : state)
     {
         EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()), bytesOf(text), int(text.size()));
         benchmark::DoNotOptimize(bytes.data());
     }
-    state.SetBytesProcessed(state.iterations() * state.range(0));
+    state.SetBytesProcessed(state.iterations() * size);
 }
 
-// Prints, after the usual table, each of our figures against OpenSSL's
-// figure of the same name and size.
+// Percent-encoding of mixed text: words, blanks, punctuation of both kinds and UTF-8.
+std::string mixedText(std::size_t length)
+{
+    static const char* const pieces[] = {
+        "token",    "Value",    "42",           " ",  "-", "_", ".", "~", "=", "&", "+", ",", "!", "(x)", "/", "?", "%",
+        "\xC3\xA9", "\xC3\xBC", "\xE6\x97\xA5", "\n", "\""};
+    std::mt19937 random(23);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
+    std::string text;
+    text.reserve(length + 8);
+    while (text.size() < length)
+        text += pieces[pick(random)];
+    text.resize(length);
+    return text;
+}
+
+// The reference: one table lookup per byte giving three output bytes and a length; every
+// byte stores all three and the output advances by the length, so nothing branches on the
+// input.
+struct ReferenceTable
+{
+    struct Entry
+    {
+        char out[3];
+        std::uint8_t length;
+    };
+    Entry entries[256];
+
+    explicit ReferenceTable(const std::string& kept)
+    {
+        static const char hex[] = "0123456789ABCDEF";
+        for (int c = 0; c < 256; ++c)
+        {
+            if (kept.find(char(c)) != std::string::npos)
+                entries[c] = {{char(c), 0, 0}, 1};
+            else
+                entries[c] = {{'%', hex[c >> 4], hex[c & 15]}, 3};
+        }
+    }
+};
+
+const std::string UnreservedBytes = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~";
+
+std::string referenceEncode(const std::string& bytes, const ReferenceTable& table)
+{
+    std::string out(bytes.size() * 3, '\0');
+    char* write = out.data();
+    for (const char c : bytes)
+    {
+        const ReferenceTable::Entry& e = table.entries[std::uint8_t(c)];
+        write[0] = e.out[0];
+        write[1] = e.out[1];
+        write[2] = e.out[2];
+        write += e.length;
+    }
+    out.resize(std::size_t(write - out.data()));
+    return out;
+}
+
+const ReferenceTable& referenceTable(bool valueForm)
+{
+    static const ReferenceTable full(UnreservedBytes);
+    static const ReferenceTable value(UnreservedBytes + "!$'()*,;=");
+    return valueForm ? value : full;
+}
+
+std::string oursEncode(const std::string& bytes, bool valueForm)
+{
+    return valueForm ? percentEncodeValue(bytes) : percentEncode(bytes);
+}
+
+void percentOurs(benchmark::State& state, bool valueForm, std::int64_t size)
+{
+    const std::string text = mixedText(std::size_t(size));
+    if (oursEncode(text, valueForm) != referenceEncode(text, referenceTable(valueForm)))
+        state.SkipWithError("output differs from the reference");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(oursEncode(text, valueForm));
+    state.SetBytesProcessed(state.iterations() * size);
+}
+
+void percentReference(benchmark::State& state, bool valueForm, std::int64_t size)
+{
+    const std::string text = mixedText(std::size_t(size));
+    const ReferenceTable& table = referenceTable(valueForm);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(referenceEncode(text, table));
+    state.SetBytesProcessed(state.iterations() * size);
+}
+
+// Prints, after the usual table, each row's CPU time of ours over the reference (below 1
+// is faster). Rows are the pairs "<Row>/ours" and "<Row>/reference".
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -142,53 +233,62 @@ public:
             if (median)
                 FromMedian.insert(name);
             if (median || (run.run_type == Run::RT_Iteration && !FromMedian.count(name)))
-                SecondsPerIteration[name] = run.real_accumulated_time / double(run.iterations);
+                CpuPerIteration[name] = run.cpu_accumulated_time / double(run.iterations);
         }
     }
 
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\nspeed relative to OpenSSL (above 1 is faster):\n");
-        for (const auto& [name, seconds] : SecondsPerIteration)
+        std::printf("\nours / reference, CPU time (below 1 is faster):\n");
+        for (const auto& [name, seconds] : CpuPerIteration)
         {
-            const std::size_t slash = name.find('/');
-            const std::size_t implEnd = name.find('/', slash + 1);
-            const std::string impl = name.substr(slash + 1, implEnd - slash - 1);
-            if (impl == "OpenSSL")
+            const std::size_t slash = name.rfind("/ours");
+            if (slash == std::string::npos || slash + 5 != name.size())
                 continue;
-            const std::string reference = name.substr(0, slash + 1) + "OpenSSL" + name.substr(implEnd);
-            if (const auto it = SecondsPerIteration.find(reference); it != SecondsPerIteration.end())
-                std::printf("  %-36s %6.2fx\n", name.c_str(), it->second / seconds);
+            const std::string row = name.substr(0, slash);
+            if (const auto it = CpuPerIteration.find(row + "/reference"); it != CpuPerIteration.end())
+                std::printf("  %-28s %6.2fx\n", row.c_str(), seconds / it->second);
         }
     }
 
 private:
-    std::map<std::string, double> SecondsPerIteration;
+    std::map<std::string, double> CpuPerIteration;
     std::set<std::string> FromMedian;
 };
 
+std::string sizeName(std::int64_t size)
+{
+    if (size >= (1 << 20))
+        return std::to_string(size >> 20) + "MiB";
+    if (size >= 1024)
+        return std::to_string(size >> 10) + "KiB";
+    return std::to_string(size) + "B";
+}
+
+// Each row is a pair "<Row>/ours", "<Row>/reference" (OpenSSL for the digests and Base64).
+// "Sha1Portable" forces the portable compression on our side.
 void registerAll()
 {
     const Sha1Compress::Function hardware = Sha1Compress::hardware();
     for (const std::int64_t size : {64, 1024, 1 << 20})
     {
-        if (hardware)
-            benchmark::RegisterBenchmark("SHA1/Ours", sha1Ours, hardware)->Arg(size);
-        benchmark::RegisterBenchmark("SHA1/OursPortable", sha1Ours, Sha1Compress::portable)->Arg(size);
-        benchmark::RegisterBenchmark("SHA1/OpenSSL", sha1OpenSsl)->Arg(size);
+        const std::string n = sizeName(size);
+        benchmark::RegisterBenchmark(("Sha1_" + n + "/ours").c_str(), sha1Ours, hardware, size);
+        benchmark::RegisterBenchmark(("Sha1_" + n + "/reference").c_str(), sha1OpenSsl, size);
+        benchmark::RegisterBenchmark(("Sha1Portable_" + n + "/ours").c_str(), sha1Ours, Sha1Compress::portable, size);
+        benchmark::RegisterBenchmark(("Sha1Portable_" + n + "/reference").c_str(), sha1OpenSsl, size);
+        benchmark::RegisterBenchmark(("Hmac_" + n + "/ours").c_str(), hmacOurs, hardware, size);
+        benchmark::RegisterBenchmark(("Hmac_" + n + "/reference").c_str(), hmacOpenSsl, size);
     }
-    for (const std::int64_t size : {64, 1024, 1 << 20})
-    {
-        if (hardware)
-            benchmark::RegisterBenchmark("HMAC/Ours", hmacOurs, hardware)->Arg(size);
-        benchmark::RegisterBenchmark("HMAC/OursPortable", hmacOurs, Sha1Compress::portable)->Arg(size);
-        benchmark::RegisterBenchmark("HMAC/OpenSSL", hmacOpenSsl)->Arg(size);
-    }
-    benchmark::RegisterBenchmark("Base64Encode/Ours", encodeOurs)->Arg(1 << 20);
-    benchmark::RegisterBenchmark("Base64Encode/OpenSSL", encodeOpenSsl)->Arg(1 << 20);
-    benchmark::RegisterBenchmark("Base64Decode/Ours", decodeOurs)->Arg(1 << 20);
-    benchmark::RegisterBenchmark("Base64Decode/OpenSSL", decodeOpenSsl)->Arg(1 << 20);
+    benchmark::RegisterBenchmark("Base64Encode1MiB/ours", encodeOurs, std::int64_t(1) << 20);
+    benchmark::RegisterBenchmark("Base64Encode1MiB/reference", encodeOpenSsl, std::int64_t(1) << 20);
+    benchmark::RegisterBenchmark("Base64Decode1MiB/ours", decodeOurs, std::int64_t(1) << 20);
+    benchmark::RegisterBenchmark("Base64Decode1MiB/reference", decodeOpenSsl, std::int64_t(1) << 20);
+    benchmark::RegisterBenchmark("PercentEncode1MiB/ours", percentOurs, false, std::int64_t(1) << 20);
+    benchmark::RegisterBenchmark("PercentEncode1MiB/reference", percentReference, false, std::int64_t(1) << 20);
+    benchmark::RegisterBenchmark("PercentEncodeValue1MiB/ours", percentOurs, true, std::int64_t(1) << 20);
+    benchmark::RegisterBenchmark("PercentEncodeValue1MiB/reference", percentReference, true, std::int64_t(1) << 20);
 }
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "WebApiTestSupport.h"
+#include <cmath>
 
 namespace
 {
@@ -65,7 +66,24 @@ TEST(WebApiBody, NumbersAsTextAndBack)
                                                            {"abc", 0, 0.f},
                                                            {"  -4.5e1x", -4, -45.f},
                                                            {"1e3", 1, 1000.f},
-                                                           {"99999999999", INT32_MAX, 1e11f}};
+                                                           {"99999999999", INT32_MAX, 1e11f},
+                                                           // decimal and exponent forms only
+                                                           {"0x10", 0, 0.f},
+                                                           {"inf", 0, 0.f},
+                                                           {"-Infinity", 0, 0.f},
+                                                           {"nan", 0, 0.f},
+                                                           {".5", 0, 0.5f},
+                                                           {"5.", 5, 5.f},
+                                                           {"+2", 2, 2.f},
+                                                           {"-.5e1", 0, -5.f},
+                                                           {"1e", 1, 1.f},
+                                                           {"2e+x", 2, 2.f},
+                                                           {".", 0, 0.f},
+                                                           {"1e40", 1, HUGE_VALF},
+                                                           {"1e-400", 1, 0.f},
+                                                           {"-1e400", -1, -HUGE_VALF},
+                                                           {"0.0001e400", 0, HUGE_VALF},
+                                                           {"0.000e999999999999999999", 0, 0.f}};
     for (const auto& [Text, Int, Float] : Reads)
     {
         Body->SetRequestHeader("v", Text);

@@ -25,7 +25,8 @@ namespace WebApiText
 {
 // "%f", then trailing zeros dropped while a digit stays after the point; "-0.0" becomes "0.0".
 FString FromFloat(float Value);
-// As atof and atoi read text; an integer out of range saturates.
+// As atof and atoi read text (leading blanks, then the longest number in decimal or
+// exponent form; 0 when there is none); an integer out of range saturates.
 float ToFloat(const FString& Text);
 int32 ToInt(const FString& Text);
 } // namespace WebApiText

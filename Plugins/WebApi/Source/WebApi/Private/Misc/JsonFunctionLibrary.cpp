@@ -41,10 +41,10 @@ bool ReadInt(const FJsonValue& V, int32& Out)
     double D = 0;
     if (!V.TryGetNumber(D))
         return false;
-    const double Rounded = std::round(D); // half away from zero
-    if (!(Rounded >= -2147483648.0 && Rounded <= 2147483647.0))
+    // The range test is on the number, not on its rounded value: 2147483647.4 is out.
+    if (!(D >= -2147483648.0 && D <= 2147483647.0))
         return false;
-    Out = static_cast<int32>(Rounded);
+    Out = static_cast<int32>(std::round(D)); // half away from zero
     return true;
 }
 
