@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libenet-dev libssl-dev
   libcurl4-openssl-dev libsimdjson-dev libpng-dev libcpp-httplib-dev
+  nlohmann-json3-dev
 )
 if [ "${WISPEN_FUZZ:-0}" = 1 ]; then
   packages+=(clang libclang-rt-14-dev)
