@@ -248,7 +248,11 @@ bool Client::SendRequest(uint8_t OpCode, const Hashtable& Params, bool Reliable,
     ENetPacket* Packet =
         enet_packet_create(SendBuffer.data(), SendBuffer.size(), Reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
     if (!Packet)
+    {
+        Debug(Common::DebugLevel::ERRORS, "operation " + std::to_string(OpCode) + " not sent: no packet of " +
+                                              std::to_string(SendBuffer.size()) + " bytes could be allocated");
         return false;
+    }
     if (enet_peer_send(Connection->Peer, Channel, Packet) < 0)
     {
         enet_packet_destroy(Packet);

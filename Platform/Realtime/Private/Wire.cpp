@@ -282,6 +282,206 @@ private:
     const uint8_t* Pos;
     const uint8_t* End;
 };
+
+// Walks a message with the decoder's checks, in the same order, without building values.
+class FChecker
+{
+public:
+    FChecker(const uint8_t* Data, std::size_t Size) : Pos(Data), End(Data + Size) {}
+
+    EDecodeError Error = EDecodeError::None;
+    bool Failed() const { return Error != EDecodeError::None; }
+    bool AtEnd() const { return Pos == End; }
+    std::size_t Remaining() const { return static_cast<std::size_t>(End - Pos); }
+    const uint8_t* Here() const { return Pos; }
+
+    bool Fail(EDecodeError E)
+    {
+        if (!Failed())
+            Error = E;
+        Pos = End;
+        return false;
+    }
+
+    bool Skip(std::size_t N)
+    {
+        if (Remaining() < N)
+            return Fail(EDecodeError::Truncated);
+        Pos += N;
+        return true;
+    }
+
+    bool U8(uint8_t& Out)
+    {
+        if (!Skip(1))
+            return false;
+        Out = Pos[-1];
+        return true;
+    }
+
+    bool U32(uint32_t& Out)
+    {
+        if (!Skip(4))
+            return false;
+        Out = static_cast<uint32_t>(Pos[-4]) | static_cast<uint32_t>(Pos[-3]) << 8 |
+              static_cast<uint32_t>(Pos[-2]) << 16 | static_cast<uint32_t>(Pos[-1]) << 24;
+        return true;
+    }
+
+    bool Text()
+    {
+        uint32_t Length;
+        if (!U32(Length))
+            return false;
+        if (Length > Remaining())
+            return Fail(EDecodeError::BadLength);
+        if (!IsValidUtf8(reinterpret_cast<const char*>(Pos), Length))
+            return Fail(EDecodeError::BadText);
+        Pos += Length;
+        return true;
+    }
+
+    bool Count(std::size_t MinElementBytes, uint32_t& N)
+    {
+        if (!U32(N))
+            return false;
+        return N > Remaining() / MinElementBytes ? Fail(EDecodeError::BadLength) : true;
+    }
+
+    // A key's bytes are its identity: the encoding of a key is unique.
+    struct FKey
+    {
+        const uint8_t* Data;
+        uint32_t Size;
+        uint32_t Hash;
+        bool operator==(const FKey& O) const
+        {
+            return Hash == O.Hash && Size == O.Size && std::memcmp(Data, O.Data, Size) == 0;
+        }
+    };
+
+    bool KeyOf(FKey& Out)
+    {
+        const uint8_t* Start = Pos;
+        uint8_t Tag;
+        if (!U8(Tag))
+            return false;
+        switch (static_cast<EValueType>(Tag))
+        {
+        case EValueType::Byte: Skip(1); break;
+        case EValueType::Int32: Skip(4); break;
+        case EValueType::Text: Text(); break;
+        default: Fail(EDecodeError::BadKeyType); break;
+        }
+        if (Failed())
+            return false;
+        Out.Data = Start;
+        Out.Size = static_cast<uint32_t>(Pos - Start);
+        uint32_t H = 2166136261u;
+        for (uint32_t I = 0; I < Out.Size; ++I)
+            H = (H ^ Start[I]) * 16777619u;
+        Out.Hash = H;
+        return true;
+    }
+
+    bool Table(int Depth, FMessageView* Top)
+    {
+        if (Depth > MaxNestingDepth)
+            return Fail(EDecodeError::TooDeep);
+        uint8_t Lo, Hi;
+        if (!U8(Lo) || !U8(Hi))
+            return Fail(EDecodeError::BadLength);
+        const std::size_t N = Lo | std::size_t(Hi) << 8;
+        if (N > Remaining() / 3)
+            return Fail(EDecodeError::BadLength);
+        constexpr std::size_t LinearLimit = 32;
+        FKey Small[LinearLimit];
+        std::vector<FKey> Large;
+        FKey* Keys = Small;
+        if (N > LinearLimit)
+        {
+            Large.resize(N);
+            Keys = Large.data();
+        }
+        for (std::size_t I = 0; I < N; ++I)
+        {
+            if (!KeyOf(Keys[I]))
+                return false;
+            const uint8_t* ValueStart = Pos;
+            if (!Value(Depth))
+                return false;
+            if (Top && I < FMessageView::MaxEntries)
+            {
+                Top->Keys[I] = FSpan{Keys[I].Data, Keys[I].Size};
+                Top->Values[I] = FSpan{ValueStart, static_cast<std::size_t>(Pos - ValueStart)};
+            }
+        }
+        if (Top)
+        {
+            Top->EntryCount = std::min(N, FMessageView::MaxEntries);
+            Top->Complete = N <= FMessageView::MaxEntries;
+        }
+        return HasDuplicate(Keys, N) ? Fail(EDecodeError::DuplicateKey) : true;
+    }
+
+    static bool HasDuplicate(FKey* Keys, std::size_t N)
+    {
+        if (N <= 32)
+        {
+            for (std::size_t I = 1; I < N; ++I)
+                for (std::size_t J = 0; J < I; ++J)
+                    if (Keys[I] == Keys[J])
+                        return true;
+            return false;
+        }
+        std::sort(Keys, Keys + N, [](const FKey& A, const FKey& B) {
+            if (A.Hash != B.Hash)
+                return A.Hash < B.Hash;
+            if (A.Size != B.Size)
+                return A.Size < B.Size;
+            return std::memcmp(A.Data, B.Data, A.Size) < 0;
+        });
+        return std::adjacent_find(Keys, Keys + N) != Keys + N;
+    }
+
+    bool Value(int Depth)
+    {
+        uint8_t Tag;
+        if (!U8(Tag))
+            return false;
+        uint32_t N = 0;
+        switch (static_cast<EValueType>(Tag))
+        {
+        case EValueType::Null: return true;
+        case EValueType::Byte: return Skip(1);
+        case EValueType::Bool:
+        {
+            uint8_t B;
+            if (!U8(B))
+                return false;
+            return B > 1 ? Fail(EDecodeError::UnknownTypeTag) : true;
+        }
+        case EValueType::Int32:
+        case EValueType::Float: return Skip(4);
+        case EValueType::Int64: return Skip(8);
+        case EValueType::Text: return Text();
+        case EValueType::Int32Array: return Count(4, N) && Skip(std::size_t(N) * 4);
+        case EValueType::TextArray:
+            if (!Count(4, N))
+                return false;
+            for (uint32_t I = 0; I < N; ++I)
+                if (!Text())
+                    return false;
+            return true;
+        case EValueType::Table: return Table(Depth + 1, nullptr);
+        default: return Fail(EDecodeError::UnknownTypeTag);
+        }
+    }
+
+private:
+    const uint8_t* Pos;
+    const uint8_t* End;
+};
 } // namespace
 
 bool Encode(const FMessage& Message, std::vector<uint8_t>& Out)
@@ -334,6 +534,69 @@ EDecodeError Decode(const uint8_t* Data, std::size_t Size, FMessage& Out)
         R.Fail(EDecodeError::TrailingBytes);
     Out.Kind = static_cast<EKind>(Kind);
     return R.Error;
+}
+
+EDecodeError Validate(const uint8_t* Data, std::size_t Size, FMessageView& Out)
+{
+    Out.EntryCount = 0;
+    Out.Complete = true;
+    Out.Data = FSpan();
+    FChecker C(Data, Size);
+    uint8_t Kind = 0;
+    if (!C.U8(Kind) || !C.U8(Out.Code))
+        return C.Error;
+    uint32_t Ignored;
+    switch (static_cast<EKind>(Kind))
+    {
+    case EKind::Response: C.U32(Ignored) && C.Text() && C.Table(0, &Out); break;
+    case EKind::GameEvent:
+    {
+        if (!C.U32(Ignored))
+            break;
+        const uint8_t* Start = C.Here();
+        if (C.Value(0))
+            Out.Data = FSpan{Start, static_cast<std::size_t>(C.Here() - Start)};
+        break;
+    }
+    case EKind::Request:
+    case EKind::Event: C.Table(0, &Out); break;
+    default: return EDecodeError::UnknownKind;
+    }
+    if (!C.Failed() && !C.AtEnd())
+        C.Fail(EDecodeError::TrailingBytes);
+    Out.Kind = static_cast<EKind>(Kind);
+    return C.Error;
+}
+
+const FSpan* FMessageView::Find(uint8_t K) const
+{
+    for (std::size_t I = 0; I < EntryCount; ++I)
+        if (Keys[I].Size == 2 && Keys[I].Data[0] == static_cast<uint8_t>(EValueType::Byte) && Keys[I].Data[1] == K)
+            return &Values[I];
+    return nullptr;
+}
+
+bool ReadValue(const FSpan& Value, uint8_t& Out)
+{
+    if (Value.Size != 2 || Value.Data[0] != static_cast<uint8_t>(EValueType::Byte))
+        return false;
+    Out = Value.Data[1];
+    return true;
+}
+
+bool ReadValue(const FSpan& Value, Int32Array& Out)
+{
+    if (Value.Size < 5 || Value.Data[0] != static_cast<uint8_t>(EValueType::Int32Array))
+        return false;
+    const std::size_t N = (Value.Size - 5) / 4;
+    Out.resize(N);
+    for (std::size_t I = 0; I < N; ++I)
+    {
+        const uint8_t* P = Value.Data + 5 + 4 * I;
+        Out[I] = static_cast<int32_t>(static_cast<uint32_t>(P[0]) | static_cast<uint32_t>(P[1]) << 8 |
+                                      static_cast<uint32_t>(P[2]) << 16 | static_cast<uint32_t>(P[3]) << 24);
+    }
+    return true;
 }
 
 const char* Describe(EDecodeError Error)

@@ -157,7 +157,124 @@ TEST(RealtimeWire, MalformedPacketsAreRefusedWithTheirReason)
     {
         FMessage Out;
         EXPECT_EQ(RealtimeWire::Decode(Case.Bytes.data(), Case.Bytes.size(), Out), Case.Expected) << Case.Name;
+        RealtimeWire::FMessageView View;
+        EXPECT_EQ(RealtimeWire::Validate(Case.Bytes.data(), Case.Bytes.size(), View), Case.Expected) << Case.Name;
     }
+}
+
+// Request of N entries under byte keys 0..N-1, each a null value, with key Dup written twice when given.
+std::vector<uint8_t> ByteKeyedRequest(int N, int Dup = -1)
+{
+    std::vector<uint8_t> Bytes{1, 6, static_cast<uint8_t>(N), 0};
+    for (int K = 0; K < N; ++K)
+        Bytes.insert(Bytes.end(), {1, static_cast<uint8_t>(K == N - 1 && Dup >= 0 ? Dup : K), 0});
+    return Bytes;
+}
+
+TEST(RealtimeWire, InPlaceValidationRefusesWhatTheDecoderRefuses)
+{
+    const auto Request = [](std::vector<uint8_t> Table) {
+        Table.insert(Table.begin(), {1, 6});
+        return Table;
+    };
+    const struct
+    {
+        const char* Name;
+        std::vector<uint8_t> Bytes;
+        EDecodeError Expected;
+    } Cases[] = {
+        {"empty packet", {}, EDecodeError::Truncated},
+        {"kind without a code", {1}, EDecodeError::Truncated},
+        {"request without its table", {1, 6}, EDecodeError::Truncated},
+        {"entry count cut in half", {1, 6, 1}, EDecodeError::Truncated},
+        {"int32 key cut short", Request({1, 0, 3, 1, 0}), EDecodeError::Truncated},
+        {"int64 value cut short", Request({1, 0, 1, 1, 4, 1, 2, 3, 4, 5, 6, 7}), EDecodeError::Truncated},
+        {"null as a key", Request({1, 0, 0, 0, 0}), EDecodeError::BadKeyType},
+        {"table as a key", Request({1, 0, 9, 0, 0, 0}), EDecodeError::BadKeyType},
+        {"text array with a bad second text", Request({1, 0, 1, 1, 8, 2, 0, 0, 0, 1, 0, 0, 0, 'a', 1, 0, 0, 0, 0xFF}),
+         EDecodeError::BadText},
+        {"duplicate text keys", Request({2, 0, 6, 1, 0, 0, 0, 'k', 0, 6, 1, 0, 0, 0, 'k', 1, 5}),
+         EDecodeError::DuplicateKey},
+        {"duplicate int32 keys", Request({2, 0, 3, 7, 0, 0, 0, 0, 3, 7, 0, 0, 0, 0}), EDecodeError::DuplicateKey},
+        {"duplicate inside a nested table", Request({1, 0, 1, 1, 9, 2, 0, 1, 4, 0, 1, 4, 0}),
+         EDecodeError::DuplicateKey},
+        {"duplicate in a table of 20", ByteKeyedRequest(20, 3), EDecodeError::DuplicateKey},
+        {"duplicate in a table of 40", ByteKeyedRequest(40, 0), EDecodeError::DuplicateKey},
+        {"game event with a truncated value", {4, 48, 1, 0, 0, 0, 3, 1}, EDecodeError::Truncated},
+        {"game event with trailing bytes", {4, 48, 1, 0, 0, 0, 0, 0}, EDecodeError::TrailingBytes},
+        {"response with a debug text that is not UTF-8",
+         {2, 4, 0, 0, 0, 0, 1, 0, 0, 0, 0xFE, 0, 0},
+         EDecodeError::BadText},
+        // Not faults: byte key 7 and int32 key 7 differ; texts "ab" and "a" differ.
+        {"byte and int32 key of one number", Request({2, 0, 1, 7, 0, 3, 7, 0, 0, 0, 0}), EDecodeError::None},
+        {"text keys that share a prefix", Request({2, 0, 6, 2, 0, 0, 0, 'a', 'b', 0, 6, 1, 0, 0, 0, 'a', 0}),
+         EDecodeError::None},
+        {"40 different keys", ByteKeyedRequest(40), EDecodeError::None},
+        {"20 different keys", ByteKeyedRequest(20), EDecodeError::None},
+    };
+    for (const auto& Case : Cases)
+    {
+        RealtimeWire::FMessageView View;
+        EXPECT_EQ(RealtimeWire::Validate(Case.Bytes.data(), Case.Bytes.size(), View), Case.Expected) << Case.Name;
+        FMessage Out;
+        EXPECT_EQ(RealtimeWire::Decode(Case.Bytes.data(), Case.Bytes.size(), Out), Case.Expected) << Case.Name;
+    }
+}
+
+TEST(RealtimeWire, InPlaceValidationAgreesWithTheDecoderOnEveryOneByteChange)
+{
+    Hashtable Params = EveryType();
+    Params.put(uint8_t(30), uint8_t(48));
+    const std::vector<uint8_t> Good = EncodeRequest(Params);
+    int Refused = 0;
+    for (std::size_t At = 0; At < Good.size(); ++At)
+    {
+        for (int Byte = 0; Byte < 256; ++Byte)
+        {
+            std::vector<uint8_t> Bytes = Good;
+            Bytes[At] = static_cast<uint8_t>(Byte);
+            FMessage Out;
+            RealtimeWire::FMessageView View;
+            const EDecodeError Decoded = RealtimeWire::Decode(Bytes.data(), Bytes.size(), Out);
+            ASSERT_EQ(RealtimeWire::Validate(Bytes.data(), Bytes.size(), View), Decoded)
+                << "byte " << At << " set to " << Byte;
+            Refused += Decoded != EDecodeError::None;
+        }
+    }
+    EXPECT_GT(Refused, 0);
+}
+
+TEST(RealtimeWire, InPlaceValidationListsWhereTheTopLevelValuesLie)
+{
+    // Request 6: {30: byte 48, 31: int32 1, 34: int32 array [2, 3]}.
+    const std::vector<uint8_t> Bytes{1, 6,  3, 0,           //
+                                     1, 30, 1, 48,          //
+                                     1, 31, 3, 1,  0, 0, 0, //
+                                     1, 34, 7, 2,  0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0};
+    RealtimeWire::FMessageView View;
+    ASSERT_EQ(RealtimeWire::Validate(Bytes.data(), Bytes.size(), View), EDecodeError::None);
+    EXPECT_EQ(View.Kind, EKind::Request);
+    EXPECT_EQ(View.Code, 6);
+    EXPECT_EQ(View.EntryCount, 3u);
+    EXPECT_TRUE(View.Complete);
+    const RealtimeWire::FSpan* Data = View.Find(31);
+    ASSERT_NE(Data, nullptr);
+    EXPECT_EQ(std::vector<uint8_t>(Data->Data, Data->Data + Data->Size), (std::vector<uint8_t>{3, 1, 0, 0, 0}));
+    EXPECT_EQ(View.Find(32), nullptr);
+    uint8_t Code = 0;
+    ASSERT_NE(View.Find(30), nullptr);
+    EXPECT_TRUE(RealtimeWire::ReadValue(*View.Find(30), Code));
+    EXPECT_EQ(Code, 48);
+    EXPECT_FALSE(RealtimeWire::ReadValue(*Data, Code)) << "an int32 is not a byte";
+    Int32Array Targets;
+    ASSERT_NE(View.Find(34), nullptr);
+    EXPECT_TRUE(RealtimeWire::ReadValue(*View.Find(34), Targets));
+    EXPECT_EQ(Targets, (Int32Array{2, 3}));
+
+    const std::vector<uint8_t> Many = ByteKeyedRequest(17);
+    ASSERT_EQ(RealtimeWire::Validate(Many.data(), Many.size(), View), EDecodeError::None);
+    EXPECT_FALSE(View.Complete);
+    EXPECT_EQ(View.EntryCount, RealtimeWire::FMessageView::MaxEntries);
 }
 
 TEST(RealtimeWire, EncoderAndDecoderAgreeOnTheNestingLimit)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 
 namespace RealtimeServer
 {
@@ -153,12 +154,24 @@ void FRooms::OnReceive(FPeer& P, const ENetPacket& Packet, uint8_t Channel)
         Drop(P, "oversized (" + std::to_string(Packet.dataLength) + " bytes)", true);
         return;
     }
+    // Checked in place first; the frequent game event is relayed from the received bytes.
+    RealtimeWire::FMessageView View;
+    if (const auto Error = RealtimeWire::Validate(Packet.data, Packet.dataLength, View);
+        Error != RealtimeWire::EDecodeError::None)
+        return Drop(P, RealtimeWire::Describe(Error));
+    if (View.Kind != RealtimeWire::EKind::Request)
+        return Drop(P, "not a request");
+    const bool Reliable = (Packet.flags & ENET_PACKET_FLAG_RELIABLE) != 0;
+    if (View.Code == Op::RaiseEvent && P.App && View.Complete)
+    {
+        if (!OnRaiseEvent(P, View, Reliable, Channel))
+            Drop(P, "bad request " + std::to_string(View.Code));
+        return;
+    }
     FMessage Request;
     if (const auto Error = RealtimeWire::Decode(Packet.data, Packet.dataLength, Request);
         Error != RealtimeWire::EDecodeError::None)
         return Drop(P, RealtimeWire::Describe(Error));
-    if (Request.Kind != RealtimeWire::EKind::Request)
-        return Drop(P, "not a request");
     if (!Dispatch(P, Request, Packet, Channel))
         Drop(P, "bad request " + std::to_string(Request.Code));
 }
@@ -415,41 +428,87 @@ Hashtable FRooms::RoomInfo(const FPeer& P) const
 
 bool FRooms::OnRaiseEvent(FPeer& P, const Hashtable& Params, bool Reliable, uint8_t Channel)
 {
-    uint8_t Code = 0, Receivers = ReceiversOthers, Group = 0;
-    Int32Array Targets;
-    if (!Need(Params, Param::EventCode, Code) || !Optional(Params, Param::Receivers, Receivers) ||
-        !Optional(Params, Param::InterestGroup, Group) || !Optional(Params, Param::TargetActors, Targets) ||
-        Receivers > ReceiversMaster)
+    FEventTarget Target;
+    if (!Need(Params, Param::EventCode, Target.Code) || !Optional(Params, Param::Receivers, Target.Receivers) ||
+        !Optional(Params, Param::InterestGroup, Target.Group) || !Optional(Params, Param::TargetActors, Target.Actors))
+        return false;
+    FMessage Event;
+    Event.Kind = RealtimeWire::EKind::GameEvent;
+    if (const Object* Data = Params.getValue(Key(Param::EventData)))
+        Event.Data = *Data;
+    std::vector<uint8_t> Encoded;
+    if (!RealtimeWire::Encode(Event, Encoded))
+        return false;
+    constexpr std::size_t Header = 6; // kind, code, sender
+    return Relay(P, Target, RealtimeWire::FSpan{Encoded.data() + Header, Encoded.size() - Header}, Reliable, Channel);
+}
+
+bool FRooms::OnRaiseEvent(FPeer& P, const RealtimeWire::FMessageView& View, bool Reliable, uint8_t Channel)
+{
+    FEventTarget Target;
+    const RealtimeWire::FSpan* Field = View.Find(Param::EventCode);
+    if (!Field || !RealtimeWire::ReadValue(*Field, Target.Code))
+        return false;
+    if ((Field = View.Find(Param::Receivers)) && !RealtimeWire::ReadValue(*Field, Target.Receivers))
+        return false;
+    if ((Field = View.Find(Param::InterestGroup)) && !RealtimeWire::ReadValue(*Field, Target.Group))
+        return false;
+    if ((Field = View.Find(Param::TargetActors)) && !RealtimeWire::ReadValue(*Field, Target.Actors))
+        return false;
+    static constexpr uint8_t NullValue = 0;
+    const RealtimeWire::FSpan* Data = View.Find(Param::EventData);
+    return Relay(P, Target, Data ? *Data : RealtimeWire::FSpan{&NullValue, 1}, Reliable, Channel);
+}
+
+bool FRooms::Relay(FPeer& P, const FEventTarget& Target, const RealtimeWire::FSpan& Data, bool Reliable,
+                   uint8_t Channel)
+{
+    if (Target.Receivers > ReceiversMaster)
         return false;
     // An event may cross a leave on the way; it then has nobody to go to.
     if (!P.Room)
         return true;
     const FRoom& Room = *P.Room;
-    std::vector<FPeer*> To;
+    RelayTo.clear();
     for (FPeer* Each : Room.Actors)
     {
         bool Wanted;
-        if (!Targets.empty())
-            Wanted = std::find(Targets.begin(), Targets.end(), Each->ActorNr) != Targets.end();
-        else if (Receivers == ReceiversAll)
+        if (!Target.Actors.empty())
+            Wanted = std::find(Target.Actors.begin(), Target.Actors.end(), Each->ActorNr) != Target.Actors.end();
+        else if (Target.Receivers == ReceiversAll)
             Wanted = true;
-        else if (Receivers == ReceiversMaster)
+        else if (Target.Receivers == ReceiversMaster)
             Wanted = Each->ActorNr == Room.MasterActorNr();
         else
             Wanted = Each != &P;
-        if (Wanted && Group != 0)
-            Wanted = Each->AllGroups || Each->Groups.contains(Group);
-        if (Wanted)
-            To.push_back(Each);
+        if (Wanted && Target.Group != 0)
+            Wanted = Each->AllGroups || Each->Groups.contains(Target.Group);
+        if (Wanted && !Each->Closing)
+            RelayTo.push_back(Each);
     }
     ++Stats.EventsRelayed;
-    FMessage Event;
-    Event.Kind = RealtimeWire::EKind::GameEvent;
-    Event.Code = Code;
-    Event.Sender = P.ActorNr; // stamped here: a client cannot pose as another
-    if (const Object* Data = Params.getValue(Key(Param::EventData)))
-        Event.Data = *Data;
-    SendToAll(Event, To, Reliable, Channel);
+    if (RelayTo.empty())
+        return true;
+    // The received value is passed on as it came; the sender is stamped here, so a client cannot pose as
+    // another.
+    const std::size_t Size = 6 + Data.Size;
+    ENetPacket* Packet = enet_packet_create(nullptr, Size, Reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    if (!Packet)
+    {
+        ReportNoPacket(Size);
+        return true;
+    }
+    const uint32_t Sender = static_cast<uint32_t>(P.ActorNr);
+    uint8_t* Out = Packet->data;
+    Out[0] = static_cast<uint8_t>(RealtimeWire::EKind::GameEvent);
+    Out[1] = Target.Code;
+    for (int I = 0; I < 4; ++I)
+        Out[2 + I] = static_cast<uint8_t>(Sender >> (8 * I));
+    std::memcpy(Out + 6, Data.Data, Data.Size);
+    for (FPeer* To : RelayTo)
+        enet_peer_send(To->Peer, Channel, Packet);
+    if (Packet->referenceCount == 0)
+        enet_packet_destroy(Packet);
     return true;
 }
 
@@ -659,13 +718,19 @@ void FRooms::SendToAll(const FMessage& Message, const Range& To, bool Reliable, 
         return;
     ENetPacket* Packet = enet_packet_create(Buffer.data(), Buffer.size(), Reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
     if (!Packet)
-        return;
+        return ReportNoPacket(Buffer.size());
     for (FPeer* P : To)
         if (!P->Closing)
             enet_peer_send(P->Peer, Channel, Packet);
     // ENet frees a packet once every peer it was queued for has sent it; one queued for nobody is ours.
     if (Packet->referenceCount == 0)
         enet_packet_destroy(Packet);
+}
+
+void FRooms::ReportNoPacket(std::size_t Size)
+{
+    ++Stats.SendsFailed;
+    Log("cannot allocate a packet of " + std::to_string(Size) + " bytes: message not sent");
 }
 
 void FRooms::Shutdown()

@@ -103,7 +103,18 @@ private:
     bool OnJoinLobby(FPeer& P, const Hashtable& Params);
     bool OnCreateRoom(FPeer& P, const Hashtable& Params);
     bool OnJoinRandomRoom(FPeer& P, const Hashtable& Params);
+    struct FEventTarget
+    {
+        uint8_t Code = 0;
+        uint8_t Receivers = 0; // others
+        uint8_t Group = 0;
+        ExitGames::Common::Int32Array Actors;
+    };
     bool OnRaiseEvent(FPeer& P, const Hashtable& Params, bool Reliable, uint8_t Channel);
+    bool OnRaiseEvent(FPeer& P, const RealtimeWire::FMessageView& View, bool Reliable, uint8_t Channel);
+    // Passes an event's value bytes, as received, to the players it is meant for.
+    bool Relay(FPeer& P, const FEventTarget& Target, const RealtimeWire::FSpan& Data, bool Reliable, uint8_t Channel);
+    void ReportNoPacket(std::size_t Size);
     bool OnSetRoomProperties(FPeer& P, const Hashtable& Params);
     bool OnChangeGroups(FPeer& P, const Hashtable& Params);
     bool OnLobbyStats(FPeer& P, const Hashtable& Params);
@@ -134,6 +145,7 @@ private:
     std::map<std::pair<std::string, std::string>, FApp> Apps;
     std::map<uint64_t, std::unique_ptr<FPeer>> Peers; // by serial
     std::vector<uint8_t> Buffer;
+    std::vector<FPeer*> RelayTo;
     uint64_t NextPeerSerial = 1;
     std::size_t RoomCount = 0;
 };

@@ -61,6 +61,38 @@ constexpr int MaxNestingDepth = 8;
 bool Encode(const FMessage& Message, std::vector<uint8_t>& Out);
 EDecodeError Decode(const uint8_t* Data, std::size_t Size, FMessage& Out);
 const char* Describe(EDecodeError Error);
+// A run of checked packet bytes: one key or value, its type tag included.
+struct FSpan
+{
+    const uint8_t* Data = nullptr;
+    std::size_t Size = 0;
+};
+
+// A message checked in place by Validate: what Decode would refuse is refused with the same reason, but
+// no value is built. Lists where the top-level entries lie in the checked bytes.
+struct FMessageView
+{
+    static constexpr std::size_t MaxEntries = 16;
+
+    EKind Kind = EKind::Request;
+    uint8_t Code = 0;
+    // The top-level table's entries (Request, Response, Event) in packet order; when the table has more
+    // than MaxEntries, only the first MaxEntries are listed and Complete is false.
+    std::size_t EntryCount = 0;
+    bool Complete = true;
+    FSpan Keys[MaxEntries];
+    FSpan Values[MaxEntries];
+    FSpan Data; // GameEvent
+
+    // The value under byte key K among the listed entries; null when there is none.
+    const FSpan* Find(uint8_t K) const;
+};
+
+EDecodeError Validate(const uint8_t* Data, std::size_t Size, FMessageView& Out);
+// Reads of one checked value; false (Out untouched) when it has another type.
+bool ReadValue(const FSpan& Value, uint8_t& Out);
+bool ReadValue(const FSpan& Value, ExitGames::Common::Int32Array& Out);
+
 // Room property changes: adds or replaces each entry; a null value removes its key.
 void ApplyPropertyChanges(Hashtable& Properties, const Hashtable& Changes);
 bool IsValidUtf8(const char* Data, std::size_t Size);

@@ -41,6 +41,7 @@ struct FServerStats
     std::atomic<uint64_t> OversizedDropped{0};
     std::atomic<uint64_t> EventsRelayed{0};     // game events received and passed on
     std::atomic<uint64_t> PeersDisconnected{0}; // for malformed packets
+    std::atomic<uint64_t> SendsFailed{0};       // no packet could be allocated
     std::atomic<uint32_t> PeersConnected{0};
     std::atomic<uint32_t> Rooms{0};
 };
