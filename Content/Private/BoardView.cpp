@@ -1,5 +1,6 @@
 #include "BoardView.h"
 #include <map>
+#include <string>
 
 namespace
 {
@@ -51,51 +52,125 @@ bool FBoardView::TakeChanged()
     return bChanged;
 }
 
+FString FBoardView::SquareName(int32 Column, int32 Row)
+{
+    if (Column < 0 || Column > 25 || Row < 0 || Row > 8)
+        return FString("?");
+    return FString(std::string{char('a' + Column), char('1' + Row)});
+}
+
+FString FBoardView::SquareName(const ASquareActor* Square)
+{
+    return Square ? SquareName(Square->Column, Square->Row) : FString("?");
+}
+
+namespace
+{
+char PieceOf(const FViewState& V, const ASquareActor* Square, const AGhostActor* G, const FBoardView::FOptions& O)
+{
+    if (G && !V.Dead.count(G))
+    {
+        if (const auto Sel = V.Selected.find(G); Sel != V.Selected.end() && Sel->second)
+            return '*';
+        const auto Shown = V.Colours.find(G);
+        const int32 Colour = Shown == V.Colours.end() ? G->Color : Shown->second;
+        if (G->OwnerPlayerId == O.LocalPlayerId)
+            return Shown == V.Colours.end() ? '?' : Colour == 0 ? 'B' : 'R';
+        if (!O.bRevealOpponent)
+            return 'x'; // the opponent's colours stay hidden
+        return Colour == 0 ? 'b' : Colour == 1 ? 'r' : 'x';
+    }
+    if (!Square || Square->SquareType == ESquareType::SQ_Dummy)
+        return '#';
+    if (Square->SquareType == ESquareType::SQ_GoalPlayer1Side || Square->SquareType == ESquareType::SQ_GoalPlayer2Side)
+        return 'G';
+    return '.';
+}
+
+char MarkOf(const ASquareActor* Square, const AGhostActor* G, const FBoardView::FOptions& O)
+{
+    if (G)
+    {
+        const bool bOwn = G->OwnerPlayerId == O.LocalPlayerId;
+        switch (G->ItemOnGhost)
+        {
+        case EItemTypeOnGhost::TIE: return 't';
+        case EItemTypeOnGhost::SACRIFICE:
+            if (bOwn)
+                return 's';
+            break;
+        case EItemTypeOnGhost::SPY:
+            if (bOwn)
+                return 'y';
+            break;
+        default: break;
+        }
+    }
+    if (Square && Square->ItemOnSquare == EItemTypeOnSquare::PROHIBIT)
+        return '!';
+    if (Square && Square->ItemOnSquare == EItemTypeOnSquare::WARP)
+        return '@';
+    return ' ';
+}
+} // namespace
+
 TArray<FString> FBoardView::Render(const ABoardManager* Board, bool bPlayer1Side, int32 LocalPlayerId)
+{
+    FOptions O;
+    O.bPlayer1Side = bPlayer1Side;
+    O.LocalPlayerId = LocalPlayerId;
+    return Render(Board, O);
+}
+
+TArray<FString> FBoardView::Render(const ABoardManager* Board, const FOptions& O)
 {
     TArray<FString> Lines;
     if (!Board || Board->Cells.Num() == 0)
         return Lines;
-    FViewState& V = View();
+    const FViewState& V = View();
     const int32 W = Board->BoardWidth, H = Board->BoardHeight;
+    std::string Header = "  ";
+    for (int32 J = 0; J < W; ++J)
+        Header += std::string{' ', char('a' + (O.bPlayer1Side ? W - 1 - J : J)), ' ', ' '};
+    while (!Header.empty() && Header.back() == ' ')
+        Header.pop_back();
+    Lines.Add(FString(Header));
     for (int32 I = 0; I < H; ++I)
     {
-        const int32 Row = bPlayer1Side ? H - 1 - I : I;
-        FString Line;
+        const int32 Row = O.bPlayer1Side ? H - 1 - I : I;
+        std::string Line{char('1' + Row), ' '};
         for (int32 J = 0; J < W; ++J)
         {
-            const int32 Column = bPlayer1Side ? W - 1 - J : J;
+            const int32 Column = O.bPlayer1Side ? W - 1 - J : J;
             const ACellActor* Cell = Board->FindCell(Column, Row);
             const ASquareActor* Square = Cell ? Cell->SquareActor : nullptr;
-            char Piece = ' ';
-            if (!Square || Square->SquareType == ESquareType::SQ_Dummy)
-                Piece = '#';
-            else if (Square->SquareType == ESquareType::SQ_GoalPlayer1Side ||
-                     Square->SquareType == ESquareType::SQ_GoalPlayer2Side)
-                Piece = 'G';
-            else
-                Piece = '.';
-            if (Cell && Cell->GhostActor && !V.Dead.count(Cell->GhostActor))
-            {
-                const AGhostActor* G = Cell->GhostActor;
-                const auto Colour = V.Colours.find(G);
-                if (G->OwnerPlayerId != LocalPlayerId)
-                    Piece = 'x'; // the opponent's colours stay hidden
-                else
-                    Piece = Colour == V.Colours.end() ? '?' : Colour->second == 0 ? 'B' : 'R';
-                if (const auto Sel = V.Selected.find(G); Sel != V.Selected.end() && Sel->second)
-                    Piece = '*';
-            }
-            const auto H2 = Square ? V.Highlights.find(Square) : V.Highlights.end();
+            const AGhostActor* G = Cell ? Cell->GhostActor : nullptr;
+            const auto Shown = Square ? V.Highlights.find(Square) : V.Highlights.end();
             const ESquareHighlightType Highlight =
-                H2 == V.Highlights.end() ? ESquareHighlightType::SH_None : H2->second;
+                Shown == V.Highlights.end() ? ESquareHighlightType::SH_None : Shown->second;
+            const bool bGaze = Square && O.GazeSquareId >= 0 && Square->SquareId == O.GazeSquareId;
             const char* Frame = Highlight == ESquareHighlightType::SH_Selected     ? "[]"
                                 : Highlight == ESquareHighlightType::SH_Movable    ? "()"
                                 : Highlight == ESquareHighlightType::SH_NotMovable ? "{}"
+                                : bGaze                                            ? "<>"
                                                                                    : "  ";
-            Line += FString(std::string{Frame[0], Piece, Frame[1]});
+            Line += std::string{Frame[0], PieceOf(V, Square, G, O), MarkOf(Square, G, O), Frame[1]};
         }
-        Lines.Add(Line);
+        while (!Line.empty() && Line.back() == ' ')
+            Line.pop_back();
+        Lines.Add(FString(Line));
     }
     return Lines;
+}
+
+TArray<FString> FBoardView::Legend()
+{
+    TArray<FString> L;
+    L.Add("[ ] cursor  ( ) can go  { } cannot");
+    L.Add("< > the opponent looks there");
+    L.Add("B R yours  x theirs  b r Visualized");
+    L.Add("* selected  # filler  G goal");
+    L.Add("! prohibited  @ warp entrance");
+    L.Add("t tied  s sacrificed  y spy");
+    return L;
 }

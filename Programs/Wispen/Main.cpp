@@ -6,6 +6,9 @@
 #include "GameplayStatics.h"
 #include "MatchDirector.h"
 #include "PlayerController.h"
+#include "OpponentGaze.h"
+#include "Options.h"
+#include "Screen.h"
 #include "Terminal.h"
 #include "WispenGameManager.h"
 #include <atomic>
@@ -13,7 +16,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <thread>
 #include <unistd.h>
 
@@ -23,94 +25,23 @@ std::atomic<bool> GQuit{false};
 void OnSignal(int) { GQuit = true; }
 
 constexpr float FrameSeconds = 1.0f / 60.0f;
-
-// -frames=N: a whole number, 0 for no limit.
-bool ReadFrameLimit(int64& Limit)
-{
-    Limit = 0;
-    FString Text;
-    if (!FParse::Value(FCommandLine::Get(), "-frames=", Text))
-        return true;
-    char* End = nullptr;
-    const long long N = std::strtoll(*Text, &End, 10);
-    if (Text.IsEmpty() || *End != '\0' || N < 0)
-        return false;
-    Limit = N;
-    return true;
-}
-
-// Draws the board and the latest notices: redrawn in place on a terminal, printed as plain
-// lines otherwise.
-class FScreen
-{
-public:
-    explicit FScreen(bool bInPlace) : bInPlace(bInPlace) {}
-
-    void OnNotice(const FString& Text)
-    {
-        if (!bInPlace)
-        {
-            std::printf("%s\n", *Text);
-            return;
-        }
-        Notices.push_back(Text);
-        if (Notices.size() > 8)
-            Notices.pop_front();
-        bDirty = true;
-    }
-
-    void EndFrame(UWorld* World)
-    {
-        const bool bBoardChanged = FBoardView::TakeChanged();
-        if (!bBoardChanged && !bDirty)
-            return;
-        bDirty = false;
-        auto* Game = static_cast<AWispenGameManager*>(
-            UGameplayStatics::GetActorOfClass(World, AWispenGameManager::StaticClass()));
-        auto* Board =
-            static_cast<ABoardManager*>(UGameplayStatics::GetActorOfClass(World, ABoardManager::StaticClass()));
-        const APlayerBattleState* Me = Game ? Game->getBattleState(true) : nullptr;
-        const TArray<FString> Lines =
-            Game ? FBoardView::Render(Board, Game->IsPlayer1Side, Me ? Me->PlayerId : Game->LocalPlayerId)
-                 : TArray<FString>();
-        if (bInPlace)
-        {
-            std::printf("\x1b[H\x1b[2J");
-            for (const FString& L : Lines)
-                std::printf("  %s\n", *L);
-            std::printf("\n  arrows: move   Enter: yes   Esc/Backspace: no   1-8: item   w/a/s/d: aim   q: quit\n\n");
-            for (const FString& N : Notices)
-                std::printf("%s\n", *N);
-        }
-        else if (bBoardChanged && Lines.Num() > 0)
-        {
-            for (const FString& L : Lines)
-                std::printf("| %s |\n", *L);
-        }
-        std::fflush(stdout);
-    }
-
-private:
-    bool bInPlace;
-    bool bDirty = false;
-    std::deque<FString> Notices;
-};
 } // namespace
 
 int main(int argc, char** argv)
 {
     const FString CommandLine = FCommandLine::BuildFromArgs(argc, argv);
     FCommandLine::Set(*CommandLine);
-    int64 FrameLimit = 0;
-    if (!ReadFrameLimit(FrameLimit))
+    int64 FrameLimit = 0; // -frames=N: 0 for no limit
+    if (std::string Error;
+        !WispenOptions::ReadWholeNumber(FCommandLine::Get(), "-frames=", 0, INT64_MAX, 0, FrameLimit, Error))
     {
-        std::fprintf(stderr, "Wispen: -frames= needs a whole number of frames, 0 or more\n");
+        std::fprintf(stderr, "Wispen: %s\n", Error.c_str());
         return 2;
     }
     const bool bHeadless = FParse::Param(FCommandLine::Get(), "headless");
 
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    for (int Signal : {SIGINT, SIGTERM, SIGQUIT, SIGHUP})
+        std::signal(Signal, OnSignal);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
     // Headless runs are unpaced, on a clock that advances exactly one frame per frame.
@@ -118,9 +49,27 @@ int main(int argc, char** argv)
     if (bHeadless)
         FClock::Set(&HeadlessClock);
 
-    FTerminalKeys Keys;
-    const bool bInteractive = !bHeadless && Keys.IsActive() && isatty(STDOUT_FILENO);
+    // A terminal that refuses raw mode is left as it was: plain lines for an unattended run,
+    // otherwise no game.
+    FTerminal Terminal;
+    std::string TerminalError;
+    if (!bHeadless && Terminal.Enter(TerminalError) == FTerminal::EResult::Failed)
+    {
+        if (!FParse::Param(FCommandLine::Get(), "autoplay"))
+        {
+            std::fprintf(stderr, "Wispen: cannot play on this terminal: %s\n", TerminalError.c_str());
+            return 1;
+        }
+        std::fprintf(stderr, "Wispen: %s; showing plain lines\n", TerminalError.c_str());
+    }
+    const bool bInteractive = Terminal.IsActive();
     FScreen Screen(bInteractive);
+    if (bInteractive)
+    {
+        FTerminalSignals::Install();
+        if (int Rows = 0, Cols = 0; FTerminal::Size(Rows, Cols))
+            Screen.SetSize(Rows, Cols);
+    }
 
     FEngineLoop::PreInit(CommandLine);
     GEngine->OnMessageAdded = [&Screen](const FOnScreenMessage& M) { Screen.OnNotice(M.Text); };
@@ -139,15 +88,30 @@ int main(int argc, char** argv)
         // A typed key is pressed for one frame, then released.
         for (const FKey& K : Held)
             Player->InputKey(K, IE_Released);
-        bool bQuit = false;
-        int ItemChoice = -1;
-        Held = bInteractive ? Keys.Read(bQuit, ItemChoice) : std::vector<FKey>();
+        if (bInteractive)
+        {
+            if (FTerminalSignals::TakeSuspend())
+                FTerminalSignals::Suspend(Terminal);
+            if (FTerminalSignals::TakeResume())
+            {
+                Terminal.Resume();
+                Screen.Invalidate();
+            }
+            if (int Rows = 0, Cols = 0; FTerminalSignals::TakeResize() && FTerminal::Size(Rows, Cols))
+                Screen.SetSize(Rows, Cols);
+        }
+        FTerminalInput Typed = Terminal.Read();
+        Held = Typed.Keys;
         for (const FKey& K : Held)
             Player->InputKey(K, IE_Pressed);
-        if (bQuit)
+        if (Typed.bQuit)
             break;
-        if (AMatchDirector* Director = AMatchDirector::Find(World); Director && ItemChoice >= 0)
-            Director->ChooseItem(ItemChoice);
+        if (Typed.bHelp)
+            Screen.ToggleHelp();
+        if (Typed.Scroll)
+            Screen.Scroll(Typed.Scroll);
+        if (AMatchDirector* Director = AMatchDirector::Find(World); Director && Typed.ItemChoice >= 0)
+            Director->ChooseItem(Typed.ItemChoice);
 
         if (bHeadless)
             Loop.Tick(FrameSeconds, &HeadlessClock);
@@ -157,12 +121,18 @@ int main(int argc, char** argv)
             Next += Frame;
             std::this_thread::sleep_until(Next);
         }
-        Screen.EndFrame(World);
+        Screen.EndFrame(World, OpponentGazeSquare(World));
 
         // An unattended match ends the run shortly after its end.
         const AMatchDirector* Director = AMatchDirector::Find(World);
         if (Director && Director->bAutoplay && Director->bGameOver && ++FramesAfterEnd > 30)
             break;
+    }
+    if (bInteractive)
+    {
+        Terminal.Leave();
+        FTerminalSignals::Uninstall();
+        std::printf("Wispen: %s\n", *Screen.LastTurn());
     }
     Loop.EndWorld();
     FClock::Set(nullptr);
