@@ -157,7 +157,6 @@ TEST_F(GameManagerTest, CapturesCountTheVictimsColourCode)
 
 TEST_F(GameManagerTest, AVictimWhoseColourIsNeitherBlueNorRedCountsForNoOne)
 {
-    GTEST_SKIP() << "a victim of colour 2 is counted as red; routed to the rule fix";
     Place(8, 3, 3);
     Place(0, 3, 2);
     Board->FindGhost(0)->Color = 2;
