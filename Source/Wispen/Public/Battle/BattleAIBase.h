@@ -39,9 +39,10 @@ public:
 
     static constexpr int32 OpponentPlayerId = 1;
 
-    AWispenGameManager* GameManagerRef = nullptr;
-    AWispenStateManager* StateManagerRef = nullptr;
-    ABoardManager* BoardManagerRef = nullptr;
+    // Found by the lookups; each reads null once its actor is gone.
+    TWeakObjectPtr<AWispenGameManager> GameManagerRef;
+    TWeakObjectPtr<AWispenStateManager> StateManagerRef;
+    TWeakObjectPtr<ABoardManager> BoardManagerRef;
     TArray<ACellActor*> OwnCells;
     TArray<ACellActor*> OpponentCells;
     TArray<ACellActor*> EmptyCells;
