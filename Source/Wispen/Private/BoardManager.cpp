@@ -69,10 +69,17 @@ void ABoardManager::CreateBoard(bool isPlayer1Side)
                 SpawnAttachedActor<ACellActor>(ASelvarActorUtil::Instance, CellBlueprint, this,
                                                FVector(Column * SquareMargin, Row * SquareMargin, 0), FRotator());
             if (!Cell)
+            {
+                UQVNBlueprintFunctionLibrary::DisplayError(
+                    FString::Printf("CreateBoard: cannot spawn the cell at %d,%d", Column, Row));
                 continue;
+            }
             ASquareActor* Square = SpawnAttachedActor<ASquareActor>(ASelvarActorUtil::Instance, SquareBlueprint, Cell,
                                                                     FVector(), FRotator());
-            if (Square)
+            if (!Square)
+                UQVNBlueprintFunctionLibrary::DisplayError(
+                    FString::Printf("CreateBoard: cannot spawn the square at %d,%d", Column, Row));
+            else
             {
                 Square->SquareId = SquareId++;
                 Square->Column = Column;
