@@ -68,6 +68,12 @@ const UE::Content::FContentRegistrar ItemContent([] {
             {{"onPlayerUseDispel", "You used Dispel"}, {"onEnemyUseDispel", "The opponent used Dispel"}});
     static TContentClass<AItemTie> Tie("BP_ItemTie", "/Game/Items/BP_ItemTie");
     Notices(Cursor(Tie), {{"onPlayerUseTie", "You used Tie"}, {"onEnemyUseTie", "The opponent used Tie"}});
+    // A blocked attack is played as the attacker's animation; its end hands the turn over.
+    Tie.On("onAttacked", [](AItemTie* Self, AGhostActor* attackingGhost) {
+        UQVNBlueprintFunctionLibrary::Display("The attack was blocked by Tie");
+        if (AMatchDirector* Director = AMatchDirector::Find(Self); Director && attackingGhost)
+            Director->AnimateGhost(attackingGhost);
+    });
     static TContentClass<AItemSacrifice> Sacrifice("BP_ItemSacrifice", "/Game/Items/BP_ItemSacrifice");
     Notices(Cursor(Sacrifice),
             {{"onPlayerUseSacrifice", "You used Sacrifice"}, {"onEnemyUseSacrifice", "The opponent used Sacrifice"}});

@@ -1,5 +1,6 @@
 #include "BoardManager.h"
 #include "ClassBuilder.h"
+#include "QVNBlueprintFunctionLibrary.h"
 #include "SelvarActorUtil.h"
 #include <cstdlib>
 #include <ctime>
@@ -68,10 +69,17 @@ void ABoardManager::CreateBoard(bool isPlayer1Side)
                 SpawnAttachedActor<ACellActor>(ASelvarActorUtil::Instance, CellBlueprint, this,
                                                FVector(Column * SquareMargin, Row * SquareMargin, 0), FRotator());
             if (!Cell)
+            {
+                UQVNBlueprintFunctionLibrary::DisplayError(
+                    FString::Printf("CreateBoard: cannot spawn the cell at %d,%d", Column, Row));
                 continue;
+            }
             ASquareActor* Square = SpawnAttachedActor<ASquareActor>(ASelvarActorUtil::Instance, SquareBlueprint, Cell,
                                                                     FVector(), FRotator());
-            if (Square)
+            if (!Square)
+                UQVNBlueprintFunctionLibrary::DisplayError(
+                    FString::Printf("CreateBoard: cannot spawn the square at %d,%d", Column, Row));
+            else
             {
                 Square->SquareId = SquareId++;
                 Square->Column = Column;
@@ -97,20 +105,26 @@ int32 ABoardManager::CountSquaresOfType(int32 SquareType) const
 void ABoardManager::SummonGhosts(int32 SquareType, int32 FirstId, int32 playerId, ECharacterType characterType,
                                  bool IsMine, bool bTurn)
 {
+    // Ids follow the start squares, so a square whose ghost cannot be spawned keeps its id unused.
     int32 N = FirstId;
     for (ACellActor* Cell : Cells)
     {
         if (!HasSquareOfType(Cell, SquareType))
             continue;
+        const int32 Id = N++;
         AGhostActor* Ghost =
             SpawnAttachedActor<AGhostActor>(ASelvarActorUtil::Instance, GhostBlueprint, Cell, FVector(), FRotator());
         if (!Ghost)
+        {
+            UQVNBlueprintFunctionLibrary::DisplayError(
+                FString::Printf("SummonGhosts: cannot spawn ghost %d on square %d", Id, Cell->SquareActor->SquareId));
             continue;
+        }
         Ghost->OwnerPlayerId = playerId;
         Ghost->OnChangeCharacterType(characterType, IsMine);
         if (bTurn)
             Ghost->SetActorRelativeRotation(FRotator(0, -180, 0));
-        Ghost->GhostId = N++;
+        Ghost->GhostId = Id;
         Ghost->IsSelected = false;
         Cell->GhostActor = Ghost;
     }

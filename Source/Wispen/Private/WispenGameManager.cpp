@@ -548,7 +548,7 @@ ABattleAITypeB* AWispenGameManager::getBattleAI()
 {
     if (!BattleAIRef)
         BattleAIRef = FindActorOfClass<ABattleAITypeB>(ASelvarActorUtil::Instance);
-    return BattleAIRef;
+    return BattleAIRef.Get();
 }
 
 APlayerBattleState* AWispenGameManager::getBattleState(bool isLocal)
@@ -562,12 +562,12 @@ ABoardManager* AWispenGameManager::GetBoardManager()
 {
     if (!BoardManagerRef)
         BoardManagerRef = FindActorOfClass<ABoardManager>(ASelvarActorUtil::Instance);
-    return BoardManagerRef;
+    return BoardManagerRef.Get();
 }
 
 AItemManager* AWispenGameManager::GetItemManager()
 {
     if (!ItemManagerRef)
         ItemManagerRef = FindActorOfClass<AItemManager>(ASelvarActorUtil::Instance);
-    return ItemManagerRef;
+    return ItemManagerRef.Get();
 }

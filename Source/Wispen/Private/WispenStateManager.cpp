@@ -153,13 +153,13 @@ AWispenGameManager* AWispenStateManager::GetGameManager()
 {
     if (!GameManagerRef)
         GameManagerRef = FindActorOfClass<AWispenGameManager>(ASelvarActorUtil::Instance);
-    return GameManagerRef;
+    return GameManagerRef.Get();
 }
 
 AWispenNetworkManager* AWispenStateManager::GetNetworkManager()
 {
     if (!NetworkManagerRef)
         NetworkManagerRef = FindActorOfClass<AWispenNetworkManager>(ASelvarActorUtil::Instance);
-    return NetworkManagerRef;
+    return NetworkManagerRef.Get();
 }
 

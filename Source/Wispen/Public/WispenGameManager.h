@@ -60,9 +60,11 @@ public:
     APlayerBattleState* Player1BattleState = nullptr;
     APlayerBattleState* Player2BattleState = nullptr;
     bool IsPlayer1Side = true;
-    ABoardManager* BoardManagerRef = nullptr;
-    ABattleAITypeB* BattleAIRef = nullptr;
-    AItemManager* ItemManagerRef = nullptr;
+    // Lookup caches: a null result is not kept, and a cache whose actor is gone reads null, so
+    // the next use searches again.
+    TWeakObjectPtr<ABoardManager> BoardManagerRef;
+    TWeakObjectPtr<ABattleAITypeB> BattleAIRef;
+    TWeakObjectPtr<AItemManager> ItemManagerRef;
     int32 WinDeathRedNum = 4;
     int32 WinKillBlueNum = 4;
     ACellActor* CursorCell = nullptr;

@@ -92,8 +92,9 @@ protected:
         BLUEPRINT_EVENT_BODY(ExecuteChangeTurnEvent, isMasterClient, isActive, isPlayer1Reach, isPlayer2Reach);
     }
 
-    AWispenGameManager* GameManagerRef = nullptr;
-    AWispenNetworkManager* NetworkManagerRef = nullptr;
+    // Lookup caches: a null result is not kept, and a cache whose actor is gone reads null.
+    TWeakObjectPtr<AWispenGameManager> GameManagerRef;
+    TWeakObjectPtr<AWispenNetworkManager> NetworkManagerRef;
 
     // A singly linked FIFO with a sentinel: Head is the sentinel, Tail the newest node.
     struct FSequenceNode

@@ -26,7 +26,7 @@ public:
     virtual void think();
     // Shows the chosen ghost as selected; nothing is sent to a peer.
     virtual void select();
-    // Makes the chosen move as the remote player's move and empties the lists.
+    // Empties the lists, then makes the chosen move as the remote player's move.
     virtual void act();
 
     // A random integer from 0 to n drawn from the C library's generator; 0, without a draw,
@@ -39,9 +39,10 @@ public:
 
     static constexpr int32 OpponentPlayerId = 1;
 
-    AWispenGameManager* GameManagerRef = nullptr;
-    AWispenStateManager* StateManagerRef = nullptr;
-    ABoardManager* BoardManagerRef = nullptr;
+    // Found by the lookups; each reads null once its actor is gone.
+    TWeakObjectPtr<AWispenGameManager> GameManagerRef;
+    TWeakObjectPtr<AWispenStateManager> StateManagerRef;
+    TWeakObjectPtr<ABoardManager> BoardManagerRef;
     TArray<ACellActor*> OwnCells;
     TArray<ACellActor*> OpponentCells;
     TArray<ACellActor*> EmptyCells;

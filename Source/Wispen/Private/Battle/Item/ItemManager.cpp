@@ -42,7 +42,10 @@ IItemInterface* AItemManager::createItem(EItemType itemType)
     const auto& [Class, Name] = Classes[Index];
     AItemBase* Item = SpawnAttachedActor<AItemBase>(ASelvarActorUtil::Instance, Class, this, FVector(), FRotator());
     if (!Item)
+    {
+        UQVNBlueprintFunctionLibrary::DisplayError(FString("ItemManager: cannot spawn ") + Name);
         return nullptr;
+    }
     Item->EnableInput(UGameplayStatics::GetPlayerController(this, 0));
     UQVNBlueprintFunctionLibrary::Display(FString("ItemManager: ") + Name + " was created");
     return Item;

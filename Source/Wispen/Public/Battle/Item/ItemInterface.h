@@ -34,3 +34,25 @@ public:
     virtual void notifyBP_PC() = 0;
     virtual void notifyBP_RPC() = 0;
 };
+
+// An item held by the item manager: reads null once the item's object is gone (destroyed, or
+// collected), so a cancelled item that destroyed itself is never called again.
+class FWeakItemPtr
+{
+public:
+    FWeakItemPtr() = default;
+    FWeakItemPtr(std::nullptr_t) {}
+    FWeakItemPtr(IItemInterface* InItem) : Item(InItem), Object(InItem ? InItem->_getUObject() : nullptr) {}
+    FWeakItemPtr& operator=(IItemInterface* InItem) { return *this = FWeakItemPtr(InItem); }
+    FWeakItemPtr& operator=(std::nullptr_t) { return *this = FWeakItemPtr(); }
+
+    IItemInterface* Get() const { return Item && Object.IsValid() ? Item : nullptr; }
+    operator IItemInterface*() const { return Get(); }
+    IItemInterface* operator->() const { return Get(); }
+    friend bool operator==(const FWeakItemPtr& A, const IItemInterface* B) { return A.Get() == B; }
+    friend bool operator==(const FWeakItemPtr& A, std::nullptr_t) { return A.Get() == nullptr; }
+
+private:
+    IItemInterface* Item = nullptr;
+    TWeakObjectPtr<UObject> Object;
+};

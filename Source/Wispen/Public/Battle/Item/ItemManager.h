@@ -36,7 +36,7 @@ public:
     bool removeActiveItem(IItemInterface* item);
 
     bool lastUseIsRPC = false;
-    IItemInterface* currentItemPtr = nullptr;
+    FWeakItemPtr currentItemPtr;   // the item being chosen or used; null once its actor is gone
     TArray<IItemInterface*> items; // oldest use first
 
 private:
