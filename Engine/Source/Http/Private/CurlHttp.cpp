@@ -1,5 +1,6 @@
 #include "CurlHttp.h"
 #include "HttpModule.h"
+#include <algorithm>
 
 DEFINE_LOG_CATEGORY_STATIC(LogHttp, Log, All);
 
@@ -41,7 +42,7 @@ void FHttpModule::ShutdownModule()
     curl_global_cleanup();
 }
 
-FHttpRequestRef FHttpModule::CreateRequest() { return std::make_shared<FCurlHttpRequest>(*Manager); }
+FHttpRequestRef FHttpModule::CreateRequest() { return std::make_shared<FCurlHttpRequest>(*Manager, *this); }
 
 // Manager ---------------------------------------------------------------------------------
 
@@ -108,6 +109,10 @@ void FHttpManager::Tick(float)
     for (auto& [R, Result] : Done)
         if (R->Status == EHttpRequestStatus::Processing)
             R->OnTransferDone(Result);
+    const FClockTime Now = std::chrono::steady_clock::now();
+    for (const auto& R : InFlight)
+        if (R->Status == EHttpRequestStatus::Processing)
+            R->CheckActivity(Now);
 }
 
 void FHttpManager::WaitForActivity(int32 TimeoutMs)
@@ -177,36 +182,52 @@ bool FCurlHttpRequest::SetUpHandle()
     Incoming = std::make_shared<FCurlHttpResponse>();
     Incoming->Url = Url;
     SentNow = ReceivedNow = SentReported = ReceivedReported = 0;
+    bConnected = false;
+    ActivityTimeout = std::chrono::duration<double>(Settings.GetHttpActivityTimeout());
     ErrorText[0] = '\0';
 
-    curl_easy_setopt(Easy, CURLOPT_URL, *Url);
-    curl_easy_setopt(Easy, CURLOPT_PROTOCOLS_STR, "http,https"); // an HTTP module: no file:// and the like
-    curl_easy_setopt(Easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(Easy, CURLOPT_ERRORBUFFER, ErrorText);
-    curl_easy_setopt(Easy, CURLOPT_WRITEFUNCTION, &FCurlHttpRequest::OnBody);
-    curl_easy_setopt(Easy, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(Easy, CURLOPT_HEADERFUNCTION, &FCurlHttpRequest::OnHeaderLine);
-    curl_easy_setopt(Easy, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(Easy, CURLOPT_XFERINFOFUNCTION, &FCurlHttpRequest::OnTransferInfo);
-    curl_easy_setopt(Easy, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(Easy, CURLOPT_NOPROGRESS, 0L);
+    // Every option must hold: a refused one (the protocol restriction above all) fails the
+    // request instead of sending it without.
+    CURLcode Refused = CURLE_OK;
+    auto Set = [&](CURLoption Option, auto Value) {
+        if (const CURLcode Result = curl_easy_setopt(Easy, Option, Value); Result != CURLE_OK && Refused == CURLE_OK)
+        {
+            Refused = Result;
+            UE_LOG(LogHttp, Warning, "libcurl refused option %d: %s", int(Option), curl_easy_strerror(Result));
+        }
+    };
+    Set(CURLOPT_URL, *Url);
+    // An HTTP module: no file:// and the like, neither asked for nor redirected to.
+    Set(CURLOPT_PROTOCOLS_STR, "http,https");
+    Set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    Set(CURLOPT_NOSIGNAL, 1L);
+    Set(CURLOPT_ERRORBUFFER, ErrorText);
+    Set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(0.f, Settings.GetHttpConnectionTimeout()) * 1000.f));
+    Set(CURLOPT_PREREQFUNCTION, &FCurlHttpRequest::OnConnected);
+    Set(CURLOPT_PREREQDATA, this);
+    Set(CURLOPT_WRITEFUNCTION, &FCurlHttpRequest::OnBody);
+    Set(CURLOPT_WRITEDATA, this);
+    Set(CURLOPT_HEADERFUNCTION, &FCurlHttpRequest::OnHeaderLine);
+    Set(CURLOPT_HEADERDATA, this);
+    Set(CURLOPT_XFERINFOFUNCTION, &FCurlHttpRequest::OnTransferInfo);
+    Set(CURLOPT_XFERINFODATA, this);
+    Set(CURLOPT_NOPROGRESS, 0L);
 
     // Without a verb: GET, or POST when there is content.
     const FString Method = Verb.IsEmpty() ? FString(Content.empty() ? "GET" : "POST") : Verb;
     if (Method == "GET" && Content.empty())
-        curl_easy_setopt(Easy, CURLOPT_HTTPGET, 1L);
+        Set(CURLOPT_HTTPGET, 1L);
     else if (Method == "HEAD")
-        curl_easy_setopt(Easy, CURLOPT_NOBODY, 1L);
+        Set(CURLOPT_NOBODY, 1L);
     else
     {
         if (Method == "POST" || !Content.empty())
         {
-            curl_easy_setopt(Easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(Content.size()));
-            curl_easy_setopt(Easy, CURLOPT_POSTFIELDS,
-                             Content.empty() ? "" : reinterpret_cast<const char*>(Content.data()));
+            Set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(Content.size()));
+            Set(CURLOPT_POSTFIELDS, Content.empty() ? "" : reinterpret_cast<const char*>(Content.data()));
         }
         if (!(Method == "POST"))
-            curl_easy_setopt(Easy, CURLOPT_CUSTOMREQUEST, *Method);
+            Set(CURLOPT_CUSTOMREQUEST, *Method);
     }
 
     // Only the headers set here are sent: libcurl's own form content type and its
@@ -221,8 +242,8 @@ bool FCurlHttpRequest::SetUpHandle()
     if (!bHasContentType)
         HeaderList = curl_slist_append(HeaderList, "Content-Type:");
     HeaderList = curl_slist_append(HeaderList, "Expect:");
-    curl_easy_setopt(Easy, CURLOPT_HTTPHEADER, HeaderList);
-    return true;
+    Set(CURLOPT_HTTPHEADER, HeaderList);
+    return Refused == CURLE_OK;
 }
 
 void FCurlHttpRequest::ReleaseHandle()
@@ -236,28 +257,38 @@ void FCurlHttpRequest::ReleaseHandle()
 
 void FCurlHttpRequest::OnTransferDone(CURLcode Result)
 {
+    long Code = 0;
+    curl_easy_getinfo(Easy, CURLINFO_RESPONSE_CODE, &Code);
+    Incoming->Code = static_cast<int32>(Code);
     if (Result == CURLE_OK)
     {
-        long Code = 0;
-        curl_easy_getinfo(Easy, CURLINFO_RESPONSE_CODE, &Code);
-        Incoming->Code = static_cast<int32>(Code);
+        Finish(true);
+        return;
     }
-    else
-    {
-        UE_LOG(LogHttp, Warning, "HTTP request to %s failed: %s", *UrlForLog(Url),
-               ErrorText[0] ? ErrorText : curl_easy_strerror(Result));
-        Incoming.reset();
-    }
-    Finish(Result == CURLE_OK);
+    UE_LOG(LogHttp, Warning, "HTTP request to %s failed: %s", *UrlForLog(Url),
+           ErrorText[0] ? ErrorText : curl_easy_strerror(Result));
+    // A transfer that broke off after the status line still has that status (and headers);
+    // its content is cut off, so none is given.
+    Incoming->Content.Empty();
+    Finish(false, Code != 0);
 }
 
-void FCurlHttpRequest::Finish(bool bSucceeded)
+void FCurlHttpRequest::CheckActivity(FClockTime Now)
+{
+    if (!bConnected || ActivityTimeout.count() <= 0 || Now - LastActivity <= ActivityTimeout)
+        return;
+    UE_LOG(LogHttp, Warning, "HTTP request to %s timed out: no activity for %.1f s", *UrlForLog(Url),
+           ActivityTimeout.count());
+    Finish(false);
+}
+
+void FCurlHttpRequest::Finish(bool bSucceeded, bool bKeepFailedResponse)
 {
     // Keeps this request alive through the handler even when the manager held the last reference.
     const std::shared_ptr<FCurlHttpRequest> Self = shared_from_this();
     Manager.Remove(this);
     ReleaseHandle();
-    Response = bSucceeded ? std::move(Incoming) : nullptr;
+    Response = bSucceeded || bKeepFailedResponse ? std::move(Incoming) : nullptr;
     Incoming.reset();
     Status = bSucceeded ? EHttpRequestStatus::Succeeded : EHttpRequestStatus::Failed;
     CompleteDelegate.ExecuteIfBound(Self, Response, bSucceeded);
@@ -272,10 +303,19 @@ void FCurlHttpRequest::ReportProgress()
     ProgressDelegate.ExecuteIfBound(shared_from_this(), static_cast<int32>(SentNow), static_cast<int32>(ReceivedNow));
 }
 
+int FCurlHttpRequest::OnConnected(void* User, char*, char*, int, int)
+{
+    auto* Self = static_cast<FCurlHttpRequest*>(User);
+    Self->bConnected = true;
+    Self->NoteActivity();
+    return CURL_PREREQFUNC_OK;
+}
+
 size_t FCurlHttpRequest::OnBody(char* Data, size_t Size, size_t Count, void* User)
 {
     auto* Self = static_cast<FCurlHttpRequest*>(User);
     const size_t Bytes = Size * Count;
+    Self->NoteActivity();
     Self->Incoming->Content.insert(Self->Incoming->Content.end(), Data, Data + Bytes);
     return Bytes;
 }
@@ -284,6 +324,7 @@ size_t FCurlHttpRequest::OnHeaderLine(char* Data, size_t Size, size_t Count, voi
 {
     auto* Self = static_cast<FCurlHttpRequest*>(User);
     const size_t Bytes = Size * Count;
+    Self->NoteActivity();
     const std::string_view Line(Data, Bytes);
     if (Line.starts_with("HTTP/"))
         Self->Incoming->Headers.Empty(); // a new response (after an interim one)
@@ -299,6 +340,8 @@ size_t FCurlHttpRequest::OnHeaderLine(char* Data, size_t Size, size_t Count, voi
 int FCurlHttpRequest::OnTransferInfo(void* User, curl_off_t, curl_off_t DownNow, curl_off_t, curl_off_t UpNow)
 {
     auto* Self = static_cast<FCurlHttpRequest*>(User);
+    if (UpNow != Self->SentNow || DownNow != Self->ReceivedNow)
+        Self->NoteActivity();
     Self->SentNow = UpNow;
     Self->ReceivedNow = DownNow;
     return 0;

@@ -1,7 +1,13 @@
 #pragma once
 #include "HttpManager.h"
+#include <chrono>
 #include <curl/curl.h>
 #include <utility>
+
+class FHttpModule;
+
+// Network timeouts run on the monotonic clock: they measure the peer, not game time.
+using FClockTime = std::chrono::steady_clock::time_point;
 
 class FCurlHttpResponse final : public IHttpResponse
 {
@@ -22,7 +28,8 @@ public:
 class FCurlHttpRequest final : public IHttpRequest, public std::enable_shared_from_this<FCurlHttpRequest>
 {
 public:
-    explicit FCurlHttpRequest(FHttpManager& InManager) : Manager(InManager) {}
+    FCurlHttpRequest(FHttpManager& InManager, const FHttpModule& InSettings) : Manager(InManager), Settings(InSettings)
+    {}
     ~FCurlHttpRequest() override;
 
     void SetVerb(const FString& InVerb) override { Verb = InVerb.ToUpper(); }
@@ -50,15 +57,22 @@ private:
     void ReleaseHandle();
     // Called by the manager when libcurl is done with the transfer.
     void OnTransferDone(CURLcode Result);
-    void Finish(bool bSucceeded);
+    // Called by the manager each tick: fails a connected transfer that has been silent for
+    // longer than the activity timeout.
+    void CheckActivity(FClockTime Now);
+    // Ends the request; a failed one keeps Incoming as its response only when asked to.
+    void Finish(bool bSucceeded, bool bKeepFailedResponse = false);
     void ReportProgress();
+    void NoteActivity() { LastActivity = std::chrono::steady_clock::now(); }
 
     static size_t OnBody(char* Data, size_t Size, size_t Count, void* User);
     static size_t OnHeaderLine(char* Data, size_t Size, size_t Count, void* User);
     static int OnTransferInfo(void* User, curl_off_t DownTotal, curl_off_t DownNow, curl_off_t UpTotal,
                               curl_off_t UpNow);
+    static int OnConnected(void* User, char* ConnectedIp, char* LocalIp, int ConnectedPort, int LocalPort);
 
     FHttpManager& Manager;
+    const FHttpModule& Settings;
     FString Verb;
     FString Url;
     TArray<std::pair<FString, FString>> Headers;
@@ -74,4 +88,7 @@ private:
     char ErrorText[CURL_ERROR_SIZE] = {};
     int64 SentNow = 0, ReceivedNow = 0;
     int64 SentReported = 0, ReceivedReported = 0;
+    bool bConnected = false;
+    FClockTime LastActivity;
+    std::chrono::duration<double> ActivityTimeout{0.0};
 };

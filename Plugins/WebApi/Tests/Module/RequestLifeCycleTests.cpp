@@ -186,6 +186,84 @@ TEST_F(WebApiRequest, TransportFailuresReportCodeZero)
     EXPECT_TRUE(Api->ProcessRequest(NewObject<UWebApiRequestBodyUrlParam>()));
 }
 
+TEST_F(WebApiRequest, FailedTransfersKeepTheStatusThatArrived)
+{
+    // The status line came, then the body broke off: the failure carries that status.
+    UWebApi* Api = MakeApi("/cut/503");
+    UWebApiEventRecorder* R = UWebApiEventRecorder::BindTo(Api);
+    ASSERT_TRUE(Api->ProcessRequest(NewObject<UWebApiRequestBodyUrlParam>()));
+    ASSERT_TRUE(WaitForCompletions(R, 1));
+    EXPECT_EQ(R->MainEvents(), Texts({"start", "progress 0 0", "failure 503", "completed"}));
+    EXPECT_EQ(Cast<UWebApiResponseBodyString>(R->LastResponse)->ResponseContent, "");
+
+    // Even when 503 counts as success: the transport failed.
+    Api->SuccessResponseCodes = {503};
+    R->Events.Empty();
+    ASSERT_TRUE(Api->ProcessRequest(NewObject<UWebApiRequestBodyUrlParam>()));
+    ASSERT_TRUE(WaitForCompletions(R, 2));
+    EXPECT_EQ(R->MainEvents(), Texts({"start", "progress 0 0", "failure 503", "completed"}));
+}
+
+TEST_F(WebApiRequest, RedirectsAreReportedNotFollowed)
+{
+    const char* Targets[] = {"/redirect/file%3A%2F%2F%2Fetc%2Fhostname", "/redirect/%2Ftext%2Fthere"};
+    UWebApi* Api = MakeApi("/");
+    UWebApiEventRecorder* R = UWebApiEventRecorder::BindTo(Api);
+    int32 Sent = 0;
+    for (const char* Target : Targets)
+    {
+        Api->UrlElements = {Server.Url(Target)};
+        R->Events.Empty();
+        ASSERT_TRUE(Api->ProcessRequest(NewObject<UWebApiRequestBodyUrlParam>()));
+        ASSERT_TRUE(WaitForCompletions(R, ++Sent));
+        EXPECT_EQ(R->MainEvents(), Texts({"start", "progress 0 0", "failure 302", "completed"})) << Target;
+        EXPECT_EQ(Cast<UWebApiResponseBodyString>(R->LastResponse)->ResponseContent, "moved");
+    }
+    EXPECT_EQ(Server.Requests().size(), 2u);
+}
+
+TEST_F(WebApiRequest, SilentServerTimesOutAndFreesTheEndpoint)
+{
+    constexpr float Activity = 0.3f;
+    const FScopedHttpTimeouts Timeouts(5.f, Activity);
+    const FSilentLoopbackServer Silent;
+    UWebApi* Api = UWebApi::Create(nullptr, UWebApi::StaticClass());
+    Api->UrlElements = {Silent.Url()};
+    UWebApiEventRecorder* R = UWebApiEventRecorder::BindTo(Api);
+    const auto Started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Api->ProcessRequest(NewObject<UWebApiRequestBodyUrlParam>()));
+    ASSERT_TRUE(WaitForCompletions(R, 1));
+    const std::chrono::duration<double> Waited = std::chrono::steady_clock::now() - Started;
+    EXPECT_GE(Waited.count(), Activity); // ended by the timeout, not by the server
+    EXPECT_EQ(R->MainEvents(), Texts({"start", "progress 0 0", "failure 0", "completed"}));
+    EXPECT_FALSE(Api->IsProcessingRequest());
+
+    // Idle again: the next request runs.
+    Api->UrlElements = {Server.Url("/")};
+    R->Events.Empty();
+    ASSERT_TRUE(Api->ProcessRequest(NewObject<UWebApiRequestBodyUrlParam>()));
+    ASSERT_TRUE(WaitForCompletions(R, 2));
+    EXPECT_EQ(R->MainEvents(), Texts({"start", "progress 0 0", "success 200", "completed"}));
+}
+
+TEST_F(WebApiRequest, ConnectionThatNeverCompletesTimesOut)
+{
+    // The activity timeout starts only once connected, so the connection timeout ends this.
+    // (libcurl measures it on a time it caches, so the wait is checked against a lower mark.)
+    const FScopedHttpTimeouts Timeouts(0.4f, 0.1f);
+    const FFullLoopbackPort Full;
+    UWebApi* Api = UWebApi::Create(nullptr, UWebApi::StaticClass());
+    Api->UrlElements = {Full.Url()};
+    UWebApiEventRecorder* R = UWebApiEventRecorder::BindTo(Api);
+    const auto Started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Api->ProcessRequest(NewObject<UWebApiRequestBodyUrlParam>()));
+    ASSERT_TRUE(WaitForCompletions(R, 1));
+    const std::chrono::duration<double> Waited = std::chrono::steady_clock::now() - Started;
+    EXPECT_GE(Waited.count(), 0.3); // past the activity timeout
+    EXPECT_EQ(R->MainEvents(), Texts({"start", "progress 0 0", "failure 0", "completed"}));
+    EXPECT_FALSE(Api->IsProcessingRequest());
+}
+
 TEST_F(WebApiRequest, BusyEndpointRefusesWithOnlyThePreProcessEvent)
 {
     auto* Api = Cast<UWebApi>(UWebApi::Create(nullptr, CountingApiClass()));

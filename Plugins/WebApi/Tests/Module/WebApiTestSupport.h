@@ -32,6 +32,8 @@ struct FRecordedRequest
 //   /status/N   answers with status N and the text "status N"
 //   /bytes      answers with four bytes 0, 1, 2, 255
 //   /text/X     answers with the text X
+//   /cut/N      answers with status N and a body that breaks off after 7 of 1000 bytes
+//   /redirect/X answers 302 with the location X (URL-decoded)
 //   anything else answers 200 "ok"
 class FLocalHttpServer
 {
@@ -90,6 +92,20 @@ private:
             Res.set_content(std::string("\x00\x01\x02\xff", 4), "application/octet-stream");
         else if (Path.starts_with("/text/"))
             Res.set_content(httplib::detail::decode_url(Path.substr(6), false), "text/plain");
+        else if (Path.starts_with("/cut/"))
+        {
+            Res.status = std::stoi(Path.substr(5));
+            Res.set_content_provider(1000, "text/plain", [](size_t, size_t, httplib::DataSink& Sink) {
+                Sink.write("partial", 7);
+                return false; // the connection closes with the body cut off
+            });
+        }
+        else if (Path.starts_with("/redirect/"))
+        {
+            Res.status = 302;
+            Res.set_header("Location", httplib::detail::decode_url(Path.substr(10), false));
+            Res.set_content("moved", "text/plain");
+        }
         else
             Res.set_content("ok", "text/plain");
     }
@@ -121,6 +137,83 @@ public:
 private:
     int Socket;
     int Port = 0;
+};
+
+// A loopback port that accepts connections and never answers: listening, never reading. The
+// kernel completes each connection in the listen queue, so a client is connected and waits.
+class FSilentLoopbackServer
+{
+public:
+    FSilentLoopbackServer() : Socket(::socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in Address{};
+        Address.sin_family = AF_INET;
+        Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t Length = sizeof(Address);
+        ::bind(Socket, reinterpret_cast<sockaddr*>(&Address), sizeof(Address));
+        ::listen(Socket, 8);
+        ::getsockname(Socket, reinterpret_cast<sockaddr*>(&Address), &Length);
+        Port = ntohs(Address.sin_port);
+    }
+    ~FSilentLoopbackServer() { ::close(Socket); }
+    FString Url() const { return FString("http://127.0.0.1:" + std::to_string(Port) + "/"); }
+
+private:
+    int Socket;
+    int Port = 0;
+};
+
+// A loopback port whose listen queue is full: a new connection is never completed, its
+// handshake hangs. Fillers take the one place of a zero-length queue and wait beyond it.
+class FFullLoopbackPort
+{
+public:
+    FFullLoopbackPort() : Socket(::socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in Address{};
+        Address.sin_family = AF_INET;
+        Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t Length = sizeof(Address);
+        ::bind(Socket, reinterpret_cast<sockaddr*>(&Address), sizeof(Address));
+        ::listen(Socket, 0);
+        ::getsockname(Socket, reinterpret_cast<sockaddr*>(&Address), &Length);
+        Port = ntohs(Address.sin_port);
+        for (int& Filler : Fillers)
+        {
+            Filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(Filler, reinterpret_cast<sockaddr*>(&Address), sizeof(Address));
+        }
+    }
+    ~FFullLoopbackPort()
+    {
+        for (const int Filler : Fillers)
+            ::close(Filler);
+        ::close(Socket);
+    }
+    FString Url() const { return FString("http://127.0.0.1:" + std::to_string(Port) + "/"); }
+
+private:
+    int Socket;
+    int Port = 0;
+    int Fillers[3] = {};
+};
+
+// Sets the HTTP module's timeouts for a scope.
+class FScopedHttpTimeouts
+{
+public:
+    FScopedHttpTimeouts(float ConnectionSeconds, float ActivitySeconds)
+    {
+        FHttpModule& Http = FHttpModule::Get();
+        Http.SetHttpConnectionTimeout(ConnectionSeconds);
+        Http.SetHttpActivityTimeout(ActivitySeconds);
+    }
+    ~FScopedHttpTimeouts()
+    {
+        FHttpModule& Http = FHttpModule::Get();
+        Http.SetHttpConnectionTimeout(FHttpModule::DefaultConnectionTimeout);
+        Http.SetHttpActivityTimeout(FHttpModule::DefaultActivityTimeout);
+    }
 };
 
 // A test world that also destroys, at its end, every object of the plug-in, of these tests

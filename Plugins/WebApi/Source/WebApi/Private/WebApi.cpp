@@ -9,13 +9,14 @@ IMPLEMENT_CLASS(UWebApi);
 namespace
 {
 // Runs Body through the filters that implement Interface, in order; null entries are skipped.
+// A filter marked for destruction reads as null, as it will once it has been collected.
 template<typename TBody, typename FDispatch>
 TBody* ApplyFilters(const TArray<UObject*>& Filters, UClass* Interface, TBody* Body, FDispatch Dispatch,
                     const char* NullText)
 {
     for (UObject* Filter : Filters)
     {
-        if (!Filter)
+        if (!IsValid(Filter))
             UE_LOG(LogWebApi, Warning, "%s", NullText);
         else if (Filter->GetClass()->ImplementsInterface(Interface))
             Body = Dispatch(Filter, Body);
@@ -71,9 +72,13 @@ bool UWebApi::IsProcessingRequest() const
     return bProcessingRequest;
 }
 
+// A handler may destroy the endpoint from inside its events: the object stays in memory until
+// the next collection, so the running call finishes, and the events left are skipped.
 bool UWebApi::ProcessRequest(UWebApiRequestBody* Request)
 {
     OnPreProcessRequest();
+    if (!IsValid(this))
+        return false;
     FScopeLock Lock(&RequestLock);
     if (bProcessingRequest)
     {
@@ -83,7 +88,7 @@ bool UWebApi::ProcessRequest(UWebApiRequestBody* Request)
 
     Request = ApplyFilters(RequestFilters, UWebApiRequestFilterInterface::StaticClass(), Request,
                            &IWebApiRequestFilterInterface::DispatchExecuteRequestFilter, "RequestFilter is null.");
-    if (!Request)
+    if (!Request || !IsValid(this))
         return false;
 
     HttpRequest = FHttpModule::Get().CreateRequest();
@@ -106,7 +111,11 @@ bool UWebApi::ProcessRequest(UWebApiRequestBody* Request)
     bProcessingRequest = true;
 
     OnRequestStart.Broadcast(this, Request);
+    if (!IsValid(this))
+        return true;
     OnRequestProgress.Broadcast(this, 0, 0);
+    if (!IsValid(this))
+        return true;
 
     if (bProcessingDummyRequest)
         OnHttpRequestCompleted(HttpRequest, HttpRequest->GetResponse(), true);
@@ -196,11 +205,15 @@ void UWebApi::OnHttpRequestCompleted(FHttpRequestPtr, FHttpResponsePtr HttpRespo
 
     Response = ApplyFilters(ResponseFilters, UWebApiResponseFilterInterface::StaticClass(), Response,
                             &IWebApiResponseFilterInterface::DispatchExecuteResponseFilter, "ResponseFilter is null.");
+    if (!IsValid(this))
+        return;
 
     if (bWasSuccessful && Response && SuccessResponseCodes.Contains(Response->ResponseCode))
         OnRequestSuccess.Broadcast(this, Response);
     else
         OnRequestFailure.Broadcast(this, Response);
+    if (!IsValid(this))
+        return;
     OnRequestCompleted.Broadcast(this, Response);
 }
 
