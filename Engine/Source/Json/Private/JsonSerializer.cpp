@@ -2,6 +2,8 @@
 #include "JsonText.h"
 #include <charconv>
 #include <cmath>
+#include <atomic>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <simdjson.h>
@@ -102,6 +104,97 @@ bool ReadNumber(T& Value, double& Out)
     }
     return ReadNumberText(Value.raw_json_token(), Out);
 }
+
+// The nodes of one parsed document share blocks of memory, handed out in order and given back
+// all at once when the last node is released (on whatever thread that happens).
+class FNodeArena
+{
+public:
+    explicit FNodeArena(size_t FirstBlock) : NextBlock(FirstBlock) {}
+    FNodeArena(const FNodeArena&) = delete;
+    FNodeArena& operator=(const FNodeArena&) = delete;
+    ~FNodeArena()
+    {
+        while (Blocks)
+        {
+            FBlock* Next = Blocks->Next;
+            ::operator delete(Blocks);
+            Blocks = Next;
+        }
+    }
+
+    void* Allocate(size_t Size)
+    {
+        Size = (Size + Align - 1) & ~(Align - 1);
+        if (static_cast<size_t>(End - Cursor) < Size)
+            AddBlock(Size);
+        void* P = Cursor;
+        Cursor += Size;
+        ++Allocated;
+        return P;
+    }
+
+    // Called once the document is built: from then on the arena lives as long as its nodes.
+    void Seal()
+    {
+        if (Live.fetch_add(static_cast<int64_t>(Allocated) - Building, std::memory_order_acq_rel) ==
+            Building - static_cast<int64_t>(Allocated))
+            delete this;
+    }
+
+    void Release()
+    {
+        if (Live.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            delete this;
+    }
+
+private:
+    struct FBlock
+    {
+        FBlock* Next;
+    };
+    static constexpr size_t Align = alignof(std::max_align_t);
+    static constexpr size_t Header = (sizeof(FBlock) + Align - 1) & ~(Align - 1);
+    // Nodes released while the document is still being built count down from here.
+    static constexpr int64_t Building = int64_t{1} << 62;
+
+    void AddBlock(size_t Size)
+    {
+        const size_t Bytes = std::max(NextBlock, Size + Header);
+        NextBlock = std::min<size_t>(NextBlock * 2, size_t{4} << 20);
+        auto* Block = static_cast<FBlock*>(::operator new(Bytes));
+        Block->Next = Blocks;
+        Blocks = Block;
+        Cursor = reinterpret_cast<char*>(Block) + Header;
+        End = reinterpret_cast<char*>(Block) + Bytes;
+    }
+
+    std::atomic<int64_t> Live{Building};
+    size_t Allocated = 0;
+    size_t NextBlock;
+    FBlock* Blocks = nullptr;
+    char* Cursor = nullptr;
+    char* End = nullptr;
+};
+
+template<typename T>
+struct FArenaAllocator
+{
+    using value_type = T;
+    FNodeArena* Arena;
+
+    explicit FArenaAllocator(FNodeArena* InArena) : Arena(InArena) {}
+    template<typename U>
+    FArenaAllocator(const FArenaAllocator<U>& Other) : Arena(Other.Arena)
+    {}
+    T* allocate(size_t Count) { return static_cast<T*>(Arena->Allocate(Count * sizeof(T))); }
+    void deallocate(T*, size_t) { Arena->Release(); }
+    template<typename U>
+    bool operator==(const FArenaAllocator<U>& Other) const
+    {
+        return Arena == Other.Arena;
+    }
+};
 } // namespace
 
 // Builds the object model straight from simdjson's on-demand parse. Fields and items collect on
@@ -110,8 +203,15 @@ struct FJsonReader
 {
     std::vector<FJsonObject::FField> FieldStack;
     std::vector<FJsonValuePtr> ItemStack;
+    FNodeArena* Arena = nullptr;
 
-    bool ReadValue(ondemand::value Value, FJsonValuePtr& Out)
+    template<typename T, typename... TArgs>
+    std::shared_ptr<T> Make(TArgs&&... Args)
+    {
+        return std::allocate_shared<T>(FArenaAllocator<T>(Arena), std::forward<TArgs>(Args)...);
+    }
+
+    bool ReadValue(ondemand::value& Value, FJsonValuePtr& Out)
     {
         ondemand::json_type Type;
         if (Value.type().get(Type))
@@ -124,7 +224,7 @@ struct FJsonReader
             FJsonObjectPtr Read;
             if (Value.get_object().get(Object) || !ReadObject(Object, Read))
                 return false;
-            Out = std::make_shared<FJsonValueObject>(std::move(Read));
+            Out = Make<FJsonValueObject>(std::move(Read));
             return true;
         }
         case ondemand::json_type::array:
@@ -137,7 +237,7 @@ struct FJsonReader
             std::string_view Text;
             if (Value.get_string().get(Text))
                 return false;
-            Out = std::make_shared<FJsonValueString>(FString(Text));
+            Out = Make<FJsonValueString>(FString(Text));
             return true;
         }
         case ondemand::json_type::number:
@@ -145,7 +245,7 @@ struct FJsonReader
             double Number = 0;
             if (!ReadNumber(Value, Number))
                 return false;
-            Out = std::make_shared<FJsonValueNumber>(Number);
+            Out = Make<FJsonValueNumber>(Number);
             return true;
         }
         case ondemand::json_type::boolean:
@@ -153,7 +253,7 @@ struct FJsonReader
             bool Bool = false;
             if (Value.get_bool().get(Bool))
                 return false;
-            Out = std::make_shared<FJsonValueBoolean>(Bool);
+            Out = Make<FJsonValueBoolean>(Bool);
             return true;
         }
         case ondemand::json_type::null:
@@ -161,7 +261,7 @@ struct FJsonReader
             bool bNull = false;
             if (Value.is_null().get(bNull) || !bNull)
                 return false;
-            Out = std::make_shared<FJsonValueNull>();
+            Out = Make<FJsonValueNull>();
             return true;
         }
         }
@@ -173,9 +273,8 @@ struct FJsonReader
         const size_t Base = ItemStack.size();
         for (auto Item : Array)
         {
-            ondemand::value Value;
             FJsonValuePtr Read;
-            if (Item.get(Value) || !ReadValue(Value, Read))
+            if (Item.error() || !ReadValue(Item.value_unsafe(), Read))
             {
                 ItemStack.resize(Base);
                 return false;
@@ -185,7 +284,7 @@ struct FJsonReader
         TArray<FJsonValuePtr> Items(std::make_move_iterator(ItemStack.begin() + Base),
                                     std::make_move_iterator(ItemStack.end()));
         ItemStack.resize(Base);
-        Out = std::make_shared<FJsonValueArray>(std::move(Items));
+        Out = Make<FJsonValueArray>(std::move(Items));
         return true;
     }
 
@@ -194,14 +293,14 @@ struct FJsonReader
     bool ReadObject(ondemand::object Object, FJsonObjectPtr& Out)
     {
         const size_t Base = FieldStack.size();
-        auto Result = std::make_shared<FJsonObject>();
+        auto Result = Make<FJsonObject>();
         bool bIndexed = false; // past the scan limit, fields go to the object itself
-        for (auto Field : Object)
+        for (auto Entry : Object)
         {
             std::string_view Key;
-            ondemand::value Value;
             FJsonValuePtr Read;
-            if (Field.unescaped_key().get(Key) || Field.value().get(Value) || !ReadValue(Value, Read))
+            if (Entry.error() || Entry.value_unsafe().unescaped_key().get(Key) ||
+                !ReadValue(Entry.value_unsafe().value(), Read))
             {
                 FieldStack.resize(Base);
                 return false;
@@ -282,6 +381,21 @@ FThreadParser& ThreadParser()
     thread_local FThreadParser Parser;
     return Parser;
 }
+
+// Gives the reader a fresh arena for one document and seals it when the document is done.
+struct FArenaScope
+{
+    FJsonReader& Reader;
+    FArenaScope(FJsonReader& InReader, size_t TextSize) : Reader(InReader)
+    {
+        Reader.Arena = new FNodeArena(std::clamp<size_t>(TextSize * 4, 512, size_t{256} << 10));
+    }
+    ~FArenaScope()
+    {
+        Reader.Arena->Seal();
+        Reader.Arena = nullptr;
+    }
+};
 
 bool AtEnd(ondemand::document& Document) { return Document.current_location().error() == simdjson::OUT_OF_BOUNDS; }
 
@@ -419,6 +533,7 @@ private:
 bool FJsonSerializer::Deserialize(const FString& Text, FJsonObjectPtr& Out)
 {
     FThreadParser& P = ThreadParser();
+    const FArenaScope Scope(P.Reader, Text.ToStdString().size());
     ondemand::document Document;
     ondemand::object Object;
     FJsonObjectPtr Read;
@@ -439,6 +554,7 @@ bool FJsonSerializer::Deserialize(const FString& Text, FJsonValuePtr& Out)
         ++First;
     const bool bContainer = First < S.size() && (S[First] == '{' || S[First] == '[');
     FThreadParser& P = ThreadParser();
+    const FArenaScope Scope(P.Reader, S.size());
     ondemand::document Document;
     ondemand::value Root;
     FJsonValuePtr Read;
