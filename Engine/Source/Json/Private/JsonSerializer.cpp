@@ -2,6 +2,7 @@
 #include "JsonText.h"
 #include <charconv>
 #include <cmath>
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstring>
@@ -368,10 +369,11 @@ struct FThreadParser
             Buffer = std::make_unique<char[]>(Capacity);
         }
         char* P = Buffer.get();
-        std::memcpy(P, Before.data(), Before.size());
-        std::memcpy(P + Before.size(), Text.data(), Text.size());
-        std::memcpy(P + Before.size() + Text.size(), After.data(), After.size());
-        std::memset(P + Length, 0, simdjson::SIMDJSON_PADDING);
+        P = std::copy(Before.begin(), Before.end(), P);
+        P = std::copy(Text.begin(), Text.end(), P);
+        P = std::copy(After.begin(), After.end(), P);
+        std::fill_n(P, simdjson::SIMDJSON_PADDING, '\0');
+        P = Buffer.get();
         return simdjson::padded_string_view(P, Length, Length + simdjson::SIMDJSON_PADDING);
     }
 };
