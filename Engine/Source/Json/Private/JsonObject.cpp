@@ -1,4 +1,5 @@
 #include "JsonObject.h"
+#include "JsonText.h"
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -30,29 +31,35 @@ bool FJsonValueString::TryGetBool(bool& Out) const
 
 bool FJsonValueNumber::TryGetString(FString& Out) const
 {
-    char Buffer[32];
-    const auto [Ptr, Ec] = std::to_chars(Buffer, Buffer + sizeof(Buffer), Value);
-    if (Ec != std::errc())
-        return false;
-    Out = FString(std::string_view(Buffer, static_cast<size_t>(Ptr - Buffer)));
+    char Buffer[JsonText::NumberBufferSize];
+    Out = FString(std::string_view(Buffer, static_cast<size_t>(JsonText::FormatNumber(Value, Buffer) - Buffer)));
     return true;
 }
 
 namespace
 {
-constexpr int32 ScanLimit = 8;
-}
+// Objects up to this many fields are searched by scanning; larger ones keep an index.
+constexpr int32 ScanLimit = 16;
 
-int32 FJsonObject::IndexOf(const FString& Name) const
+std::string FoldedName(std::string_view Name)
+{
+    std::string Folded(Name);
+    for (char& C : Folded)
+        C = JsonText::FoldCase(C);
+    return Folded;
+}
+} // namespace
+
+int32 FJsonObject::IndexOf(std::string_view Name) const
 {
     if (Fields.Num() <= ScanLimit)
     {
         for (int32 I = 0; I < Fields.Num(); ++I)
-            if (Fields[I].first.Equals(Name))
+            if (JsonText::SameName(Fields[I].first.ToStdString(), Name))
                 return I;
         return INDEX_NONE;
     }
-    const auto It = IndexByName.find(Name.ToLower().ToStdString());
+    const auto It = IndexByName.find(FoldedName(Name));
     return It == IndexByName.end() ? INDEX_NONE : It->second;
 }
 
@@ -61,32 +68,32 @@ void FJsonObject::RebuildIndex()
     IndexByName.clear();
     if (Fields.Num() > ScanLimit)
         for (int32 I = 0; I < Fields.Num(); ++I)
-            IndexByName.emplace(Fields[I].first.ToLower().ToStdString(), I);
+            IndexByName.emplace(FoldedName(Fields[I].first.ToStdString()), I);
 }
 
 FJsonValuePtr FJsonObject::TryGetField(const FString& Name) const
 {
-    const int32 I = IndexOf(Name);
+    const int32 I = IndexOf(Name.ToStdString());
     return I == INDEX_NONE ? nullptr : Fields[I].second;
 }
 
-void FJsonObject::SetField(const FString& Name, FJsonValuePtr Value)
+void FJsonObject::SetField(FString Name, FJsonValuePtr Value)
 {
-    if (const int32 I = IndexOf(Name); I != INDEX_NONE)
-        Fields[I] = {Name, std::move(Value)};
+    if (const int32 I = IndexOf(Name.ToStdString()); I != INDEX_NONE)
+        Fields[I] = {std::move(Name), std::move(Value)};
     else
     {
-        const int32 Added = Fields.Add({Name, std::move(Value)});
+        const int32 Added = Fields.Add({std::move(Name), std::move(Value)});
         if (Fields.Num() == ScanLimit + 1)
             RebuildIndex();
         else if (Fields.Num() > ScanLimit)
-            IndexByName.emplace(Name.ToLower().ToStdString(), Added);
+            IndexByName.emplace(FoldedName(Fields[Added].first.ToStdString()), Added);
     }
 }
 
 void FJsonObject::RemoveField(const FString& Name)
 {
-    const int32 I = IndexOf(Name);
+    const int32 I = IndexOf(Name.ToStdString());
     if (I == INDEX_NONE)
         return;
     Fields.RemoveAt(I);

@@ -1,168 +1,576 @@
 #include "JsonSerializer.h"
+#include "JsonText.h"
 #include <charconv>
 #include <cmath>
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <cstring>
+#include <limits>
 #include <simdjson.h>
+#include <vector>
+
+namespace ondemand = simdjson::ondemand;
 
 namespace
 {
-FJsonValuePtr Convert(simdjson::dom::element E);
+bool IsDigit(char C) { return C >= '0' && C <= '9'; }
 
-FJsonObjectPtr ConvertObject(simdjson::dom::object O)
+// A number token the fast path turned down: integers beyond 64 bits, and values beyond the
+// range of a double. The token must still follow the JSON number grammar. Values too large for
+// a double read as +/-infinity, values too small as zero of the same sign.
+bool ReadNumberText(std::string_view Token, double& Out)
 {
-    auto Object = std::make_shared<FJsonObject>();
-    for (auto Field : O)
-        Object->SetField(FString(Field.key), Convert(Field.value));
-    return Object;
+    while (!Token.empty() &&
+           (Token.back() == ' ' || Token.back() == '\t' || Token.back() == '\n' || Token.back() == '\r'))
+        Token.remove_suffix(1);
+    const char* P = Token.data();
+    const char* const End = P + Token.size();
+    const bool bNegative = P != End && *P == '-';
+    if (bNegative)
+        ++P;
+    const char* const IntStart = P;
+    if (P == End || !IsDigit(*P) || (*P == '0' && P + 1 != End && IsDigit(P[1])))
+        return false;
+    while (P != End && IsDigit(*P))
+        ++P;
+    const char* const IntEnd = P;
+    const char* FracStart = P;
+    const char* FracEnd = P;
+    if (P != End && *P == '.')
+    {
+        FracStart = ++P;
+        while (P != End && IsDigit(*P))
+            ++P;
+        FracEnd = P;
+        if (FracStart == FracEnd)
+            return false;
+    }
+    int64 Exponent = 0;
+    if (P != End && (*P == 'e' || *P == 'E'))
+    {
+        ++P;
+        const bool bNegativeExponent = P != End && *P == '-';
+        if (P != End && (*P == '-' || *P == '+'))
+            ++P;
+        if (P == End || !IsDigit(*P))
+            return false;
+        for (; P != End && IsDigit(*P); ++P)
+            Exponent = std::min<int64>(Exponent * 10 + (*P - '0'), int64{1} << 40);
+        if (bNegativeExponent)
+            Exponent = -Exponent;
+    }
+    if (P != End)
+        return false;
+
+    double Value = 0;
+    const auto [Ptr, Ec] = std::from_chars(Token.data(), End, Value);
+    if (Ec == std::errc() && Ptr == End)
+    {
+        Out = Value;
+        return true;
+    }
+    if (Ec != std::errc::result_out_of_range)
+        return false;
+    // Out of range: the decimal exponent of the first significant digit tells which way.
+    int64 Magnitude = 0;
+    bool bZero = true;
+    for (const char* D = IntStart; D != IntEnd && bZero; ++D)
+        if (*D != '0')
+        {
+            Magnitude = IntEnd - D - 1;
+            bZero = false;
+        }
+    for (const char* D = FracStart; D != FracEnd && bZero; ++D)
+        if (*D != '0')
+        {
+            Magnitude = -(D - FracStart) - 1;
+            bZero = false;
+        }
+    const double Huge = std::numeric_limits<double>::infinity();
+    Out = bZero || Magnitude + Exponent < 0 ? 0.0 : Huge;
+    if (bNegative)
+        Out = -Out;
+    return true;
 }
 
-FJsonValuePtr Convert(simdjson::dom::element E)
+template<typename T>
+bool ReadNumber(T& Value, double& Out)
 {
-    using simdjson::dom::element_type;
-    switch (E.type())
+    ondemand::number Number;
+    if (Value.get_number().get(Number) == simdjson::SUCCESS)
     {
-    case element_type::OBJECT:
-    {
-        simdjson::dom::object O;
-        if (E.get(O) != simdjson::SUCCESS)
-            break;
-        return std::make_shared<FJsonValueObject>(ConvertObject(O));
+        Out = Number.as_double();
+        return true;
     }
-    case element_type::ARRAY:
-    {
-        simdjson::dom::array A;
-        if (E.get(A) != simdjson::SUCCESS)
-            break;
-        TArray<FJsonValuePtr> Items;
-        for (simdjson::dom::element Item : A)
-            Items.Add(Convert(Item));
-        return std::make_shared<FJsonValueArray>(std::move(Items));
-    }
-    case element_type::STRING: return std::make_shared<FJsonValueString>(FString(E.get_string().value_unsafe()));
-    case element_type::INT64:
-        return std::make_shared<FJsonValueNumber>(static_cast<double>(E.get_int64().value_unsafe()));
-    case element_type::UINT64:
-        return std::make_shared<FJsonValueNumber>(static_cast<double>(E.get_uint64().value_unsafe()));
-    case element_type::DOUBLE: return std::make_shared<FJsonValueNumber>(E.get_double().value_unsafe());
-    case element_type::BOOL: return std::make_shared<FJsonValueBoolean>(E.get_bool().value_unsafe());
-    case element_type::NULL_VALUE: break;
-    }
-    return std::make_shared<FJsonValueNull>();
+    return ReadNumberText(Value.raw_json_token(), Out);
 }
 
-// One parser per thread keeps its buffers between calls; what it returns is converted
-// before the next parse.
-bool Parse(const FString& Text, simdjson::dom::element& Out)
+// The nodes of one parsed document share blocks of memory, handed out in order and given back
+// all at once when the last node is released (on whatever thread that happens).
+class FNodeArena
 {
-    thread_local simdjson::dom::parser Parser;
-    const std::string& S = Text.ToStdString();
-    return !Parser.parse(S.data(), S.size(), true).get(Out);
+public:
+    explicit FNodeArena(size_t FirstBlock) : NextBlock(FirstBlock) {}
+    FNodeArena(const FNodeArena&) = delete;
+    FNodeArena& operator=(const FNodeArena&) = delete;
+    ~FNodeArena()
+    {
+        while (Blocks)
+        {
+            FBlock* Next = Blocks->Next;
+            ::operator delete(Blocks);
+            Blocks = Next;
+        }
+    }
+
+    void* Allocate(size_t Size)
+    {
+        Size = (Size + Align - 1) & ~(Align - 1);
+        if (static_cast<size_t>(End - Cursor) < Size)
+            AddBlock(Size);
+        void* P = Cursor;
+        Cursor += Size;
+        ++Allocated;
+        return P;
+    }
+
+    // Called once the document is built: from then on the arena lives as long as its nodes.
+    void Seal()
+    {
+        if (Live.fetch_add(static_cast<int64_t>(Allocated) - Building, std::memory_order_acq_rel) ==
+            Building - static_cast<int64_t>(Allocated))
+            delete this;
+    }
+
+    void Release()
+    {
+        if (Live.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            delete this;
+    }
+
+private:
+    struct FBlock
+    {
+        FBlock* Next;
+    };
+    static constexpr size_t Align = alignof(std::max_align_t);
+    static constexpr size_t Header = (sizeof(FBlock) + Align - 1) & ~(Align - 1);
+    // Nodes released while the document is still being built count down from here.
+    static constexpr int64_t Building = int64_t{1} << 62;
+
+    void AddBlock(size_t Size)
+    {
+        const size_t Bytes = std::max(NextBlock, Size + Header);
+        NextBlock = std::min<size_t>(NextBlock * 2, size_t{4} << 20);
+        auto* Block = static_cast<FBlock*>(::operator new(Bytes));
+        Block->Next = Blocks;
+        Blocks = Block;
+        Cursor = reinterpret_cast<char*>(Block) + Header;
+        End = reinterpret_cast<char*>(Block) + Bytes;
+    }
+
+    std::atomic<int64_t> Live{Building};
+    size_t Allocated = 0;
+    size_t NextBlock;
+    FBlock* Blocks = nullptr;
+    char* Cursor = nullptr;
+    char* End = nullptr;
+};
+
+template<typename T>
+struct FArenaAllocator
+{
+    using value_type = T;
+    FNodeArena* Arena;
+
+    explicit FArenaAllocator(FNodeArena* InArena) : Arena(InArena) {}
+    template<typename U>
+    FArenaAllocator(const FArenaAllocator<U>& Other) : Arena(Other.Arena)
+    {}
+    T* allocate(size_t Count) { return static_cast<T*>(Arena->Allocate(Count * sizeof(T))); }
+    void deallocate(T*, size_t) { Arena->Release(); }
+    template<typename U>
+    bool operator==(const FArenaAllocator<U>& Other) const
+    {
+        return Arena == Other.Arena;
+    }
+};
+} // namespace
+
+// Builds the object model straight from simdjson's on-demand parse. Fields and items collect on
+// stacks shared by all levels, so each object and array is allocated once at its final size.
+struct FJsonReader
+{
+    std::vector<FJsonObject::FField> FieldStack;
+    std::vector<FJsonValuePtr> ItemStack;
+    FNodeArena* Arena = nullptr;
+
+    template<typename T, typename... TArgs>
+    std::shared_ptr<T> Make(TArgs&&... Args)
+    {
+        return std::allocate_shared<T>(FArenaAllocator<T>(Arena), std::forward<TArgs>(Args)...);
+    }
+
+    bool ReadValue(ondemand::value& Value, FJsonValuePtr& Out)
+    {
+        ondemand::json_type Type;
+        if (Value.type().get(Type))
+            return false;
+        switch (Type)
+        {
+        case ondemand::json_type::object:
+        {
+            ondemand::object Object;
+            FJsonObjectPtr Read;
+            if (Value.get_object().get(Object) || !ReadObject(Object, Read))
+                return false;
+            Out = Make<FJsonValueObject>(std::move(Read));
+            return true;
+        }
+        case ondemand::json_type::array:
+        {
+            ondemand::array Array;
+            return !Value.get_array().get(Array) && ReadArray(Array, Out);
+        }
+        case ondemand::json_type::string:
+        {
+            std::string_view Text;
+            if (Value.get_string().get(Text))
+                return false;
+            Out = Make<FJsonValueString>(FString(Text));
+            return true;
+        }
+        case ondemand::json_type::number:
+        {
+            double Number = 0;
+            if (!ReadNumber(Value, Number))
+                return false;
+            Out = Make<FJsonValueNumber>(Number);
+            return true;
+        }
+        case ondemand::json_type::boolean:
+        {
+            bool Bool = false;
+            if (Value.get_bool().get(Bool))
+                return false;
+            Out = Make<FJsonValueBoolean>(Bool);
+            return true;
+        }
+        case ondemand::json_type::null:
+        {
+            bool bNull = false;
+            if (Value.is_null().get(bNull) || !bNull)
+                return false;
+            Out = Make<FJsonValueNull>();
+            return true;
+        }
+        }
+        return false;
+    }
+
+    bool ReadArray(ondemand::array Array, FJsonValuePtr& Out)
+    {
+        const size_t Base = ItemStack.size();
+        for (auto Item : Array)
+        {
+            FJsonValuePtr Read;
+            if (Item.error() || !ReadValue(Item.value_unsafe(), Read))
+            {
+                ItemStack.resize(Base);
+                return false;
+            }
+            ItemStack.push_back(std::move(Read));
+        }
+        TArray<FJsonValuePtr> Items(std::make_move_iterator(ItemStack.begin() + Base),
+                                    std::make_move_iterator(ItemStack.end()));
+        ItemStack.resize(Base);
+        Out = Make<FJsonValueArray>(std::move(Items));
+        return true;
+    }
+
+    // Fields in the order first seen; a repeated name (in any letter case) replaces the value in
+    // place, as setting a field does.
+    bool ReadObject(ondemand::object Object, FJsonObjectPtr& Out)
+    {
+        const size_t Base = FieldStack.size();
+        auto Result = Make<FJsonObject>();
+        bool bIndexed = false; // past the scan limit, fields go to the object itself
+        for (auto Entry : Object)
+        {
+            std::string_view Key;
+            FJsonValuePtr Read;
+            if (Entry.error() || Entry.value_unsafe().unescaped_key().get(Key) ||
+                !ReadValue(Entry.value_unsafe().value(), Read))
+            {
+                FieldStack.resize(Base);
+                return false;
+            }
+            if (bIndexed)
+            {
+                Result->SetField(FString(Key), std::move(Read));
+                continue;
+            }
+            bool bReplaced = false;
+            for (size_t I = Base; I < FieldStack.size(); ++I)
+                if (JsonText::SameName(FieldStack[I].first.ToStdString(), Key))
+                {
+                    FieldStack[I] = {FString(Key), std::move(Read)};
+                    bReplaced = true;
+                    break;
+                }
+            if (bReplaced)
+                continue;
+            FieldStack.emplace_back(FString(Key), std::move(Read));
+            if (FieldStack.size() - Base > ScanLimit)
+            {
+                Result->Fields.reserve((FieldStack.size() - Base) * 2);
+                MoveFields(Base, *Result);
+                Result->RebuildIndex();
+                bIndexed = true;
+            }
+        }
+        if (!bIndexed)
+        {
+            Result->Fields.reserve(FieldStack.size() - Base);
+            MoveFields(Base, *Result);
+        }
+        Out = std::move(Result);
+        return true;
+    }
+
+    void MoveFields(size_t Base, FJsonObject& Object)
+    {
+        Object.Fields.insert(Object.Fields.end(), std::make_move_iterator(FieldStack.begin() + Base),
+                             std::make_move_iterator(FieldStack.end()));
+        FieldStack.resize(Base);
+    }
+
+    static constexpr size_t ScanLimit = 16;
+};
+
+namespace
+{
+// One parser per thread keeps its buffers between calls, and so does the padded copy of the
+// text that simdjson reads ahead in.
+struct FThreadParser
+{
+    ondemand::parser Parser;
+    FJsonReader Reader;
+    std::unique_ptr<char[]> Buffer;
+    size_t Capacity = 0;
+
+    simdjson::padded_string_view Pad(std::string_view Text, std::string_view Before = {}, std::string_view After = {})
+    {
+        const size_t Length = Before.size() + Text.size() + After.size();
+        if (Capacity < Length + simdjson::SIMDJSON_PADDING)
+        {
+            Capacity = std::max(Length + simdjson::SIMDJSON_PADDING, Capacity * 2);
+            Buffer = std::make_unique<char[]>(Capacity);
+        }
+        char* P = Buffer.get();
+        P = std::copy(Before.begin(), Before.end(), P);
+        P = std::copy(Text.begin(), Text.end(), P);
+        P = std::copy(After.begin(), After.end(), P);
+        std::fill_n(P, simdjson::SIMDJSON_PADDING, '\0');
+        P = Buffer.get();
+        return simdjson::padded_string_view(P, Length, Length + simdjson::SIMDJSON_PADDING);
+    }
+};
+
+FThreadParser& ThreadParser()
+{
+    thread_local FThreadParser Parser;
+    return Parser;
 }
+
+// Gives the reader a fresh arena for one document and seals it when the document is done.
+struct FArenaScope
+{
+    FJsonReader& Reader;
+    FArenaScope(FJsonReader& InReader, size_t TextSize) : Reader(InReader)
+    {
+        Reader.Arena = new FNodeArena(std::clamp<size_t>(TextSize * 4, 512, size_t{256} << 10));
+    }
+    ~FArenaScope()
+    {
+        Reader.Arena->Seal();
+        Reader.Arena = nullptr;
+    }
+};
+
+bool AtEnd(ondemand::document& Document) { return Document.current_location().error() == simdjson::OUT_OF_BOUNDS; }
+
+bool IsBlank(char C) { return C == ' ' || C == '\t' || C == '\n' || C == '\r'; }
 
 bool IsShortValue(const FJsonValuePtr& V) { return !V || (V->Type != EJson::Array && V->Type != EJson::Object); }
 
-void WriteLine(std::string& Out, int32 Indent)
+class FWriter
 {
-    Out += "\r\n";
-    Out.append(static_cast<size_t>(Indent), '\t');
-}
+public:
+    std::string Out;
 
-void WriteValue(std::string& Out, const FJsonValuePtr& V, int32 Indent);
-
-void WriteObject(std::string& Out, const FJsonObject& O, int32 Indent)
-{
-    Out += '{';
-    bool bFirst = true;
-    for (const auto& [Name, Value] : O.GetFields())
+    void WriteObject(const FJsonObject& O, int32 Indent)
     {
-        if (!bFirst)
-            Out += ',';
-        bFirst = false;
-        WriteLine(Out, Indent + 1);
-        Out += FJsonSerializer::EscapeString(Name).ToStdString();
-        Out += ": ";
-        WriteValue(Out, Value, Indent + 1);
+        Out += '{';
+        bool bFirst = true;
+        for (const auto& [Name, Value] : O.GetFields())
+        {
+            if (!bFirst)
+                Out += ',';
+            bFirst = false;
+            WriteLine(Indent + 1);
+            WriteString(Name.ToStdString());
+            Out.append(": ", 2);
+            WriteValue(Value, Indent + 1);
+        }
+        WriteLine(Indent);
+        Out += '}';
     }
-    WriteLine(Out, Indent);
-    Out += '}';
-}
 
-void WriteArray(std::string& Out, const TArray<FJsonValuePtr>& Items, int32 Indent)
-{
-    Out += '[';
-    bool bLastShort = true; // the opening bracket counts as short
-    for (int32 I = 0; I < Items.Num(); ++I)
+    void WriteString(std::string_view Text)
     {
-        if (I > 0)
-            Out += ',';
-        if (IsShortValue(Items[I]) && bLastShort)
+        Out += '"';
+        const char* Run = Text.data();
+        const char* const End = Run + Text.size();
+        for (const char* P = Run; P != End; ++P)
+        {
+            const unsigned char C = static_cast<unsigned char>(*P);
+            if (C >= 0x20 && C != '"' && C != '\\')
+                continue;
+            Out.append(Run, P);
+            Run = P + 1;
+            switch (C)
+            {
+            case '"': Out.append("\\\"", 2); break;
+            case '\\': Out.append("\\\\", 2); break;
+            case '\n': Out.append("\\n", 2); break;
+            case '\t': Out.append("\\t", 2); break;
+            case '\r': Out.append("\\r", 2); break;
+            case '\b': Out.append("\\b", 2); break;
+            case '\f': Out.append("\\f", 2); break;
+            default:
+            {
+                const char Escape[6] = {'\\', 'u', '0', '0', "0123456789abcdef"[C >> 4], "0123456789abcdef"[C & 15]};
+                Out.append(Escape, 6);
+            }
+            }
+        }
+        Out.append(Run, End);
+        Out += '"';
+    }
+
+private:
+    void WriteLine(int32 Indent)
+    {
+        Out.append("\r\n", 2);
+        Out.append(static_cast<size_t>(Indent), '\t');
+    }
+
+    void WriteArray(const TArray<FJsonValuePtr>& Items, int32 Indent)
+    {
+        Out += '[';
+        bool bLastShort = true; // the opening bracket counts as short
+        for (int32 I = 0; I < Items.Num(); ++I)
+        {
+            if (I > 0)
+                Out += ',';
+            const bool bShort = IsShortValue(Items[I]);
+            if (bShort && bLastShort)
+                Out += ' ';
+            else
+                WriteLine(Indent + 1);
+            WriteValue(Items[I], Indent + 1);
+            bLastShort = bShort;
+        }
+        if (bLastShort)
             Out += ' ';
         else
-            WriteLine(Out, Indent + 1);
-        WriteValue(Out, Items[I], Indent + 1);
-        bLastShort = IsShortValue(Items[I]);
+            WriteLine(Indent);
+        Out += ']';
     }
-    if (bLastShort)
-        Out += ' ';
-    else
-        WriteLine(Out, Indent);
-    Out += ']';
-}
 
-void WriteValue(std::string& Out, const FJsonValuePtr& V, int32 Indent)
-{
-    if (!V)
+    void WriteValue(const FJsonValuePtr& V, int32 Indent)
     {
-        Out += "null";
-        return;
-    }
-    switch (V->Type)
-    {
-    case EJson::String:
-        Out += FJsonSerializer::EscapeString(static_cast<const FJsonValueString&>(*V).Value).ToStdString();
-        return;
-    case EJson::Number:
-    {
-        const double D = static_cast<const FJsonValueNumber&>(*V).Value;
-        if (!std::isfinite(D))
+        if (!V)
         {
-            Out += "null"; // JSON has no text for these
+            Out.append("null", 4);
             return;
         }
-        char Buffer[32];
-        const auto Result = std::to_chars(Buffer, Buffer + sizeof(Buffer), D);
-        Out.append(Buffer, Result.ptr);
-        return;
+        switch (V->Type)
+        {
+        case EJson::String: WriteString(static_cast<const FJsonValueString&>(*V).Value.ToStdString()); return;
+        case EJson::Number:
+        {
+            const double D = static_cast<const FJsonValueNumber&>(*V).Value;
+            if (!std::isfinite(D))
+            {
+                Out.append("null", 4); // JSON has no text for these
+                return;
+            }
+            char Buffer[JsonText::NumberBufferSize];
+            Out.append(Buffer, JsonText::FormatNumber(D, Buffer));
+            return;
+        }
+        case EJson::Boolean:
+            if (static_cast<const FJsonValueBoolean&>(*V).Value)
+                Out.append("true", 4);
+            else
+                Out.append("false", 5);
+            return;
+        case EJson::Array: WriteArray(static_cast<const FJsonValueArray&>(*V).Value, Indent); return;
+        case EJson::Object:
+            if (const auto& O = static_cast<const FJsonValueObject&>(*V).Value)
+                WriteObject(*O, Indent);
+            else
+                Out.append("null", 4);
+            return;
+        case EJson::None:
+        case EJson::Null: Out.append("null", 4); return;
+        }
     }
-    case EJson::Boolean: Out += static_cast<const FJsonValueBoolean&>(*V).Value ? "true" : "false"; return;
-    case EJson::Array: WriteArray(Out, static_cast<const FJsonValueArray&>(*V).Value, Indent); return;
-    case EJson::Object:
-        if (const auto& O = static_cast<const FJsonValueObject&>(*V).Value)
-            WriteObject(Out, *O, Indent);
-        else
-            Out += "null";
-        return;
-    case EJson::None:
-    case EJson::Null: Out += "null"; return;
-    }
-}
+};
 } // namespace
 
 bool FJsonSerializer::Deserialize(const FString& Text, FJsonObjectPtr& Out)
 {
-    simdjson::dom::element Root;
-    simdjson::dom::object O;
-    if (!Parse(Text, Root) || Root.get(O) != simdjson::SUCCESS)
+    FThreadParser& P = ThreadParser();
+    const FArenaScope Scope(P.Reader, Text.ToStdString().size());
+    ondemand::document Document;
+    ondemand::object Object;
+    FJsonObjectPtr Read;
+    if (P.Parser.iterate(P.Pad(Text.ToStdString())).get(Document) || Document.get_object().get(Object) ||
+        !P.Reader.ReadObject(Object, Read) || !AtEnd(Document))
         return false;
-    Out = ConvertObject(O);
+    Out = std::move(Read);
     return true;
 }
 
 bool FJsonSerializer::Deserialize(const FString& Text, FJsonValuePtr& Out)
 {
-    simdjson::dom::element Root;
-    if (!Parse(Text, Root))
+    // The reader takes scalars only inside a container: a lone value is read as the one item of
+    // an array around it.
+    const std::string& S = Text.ToStdString();
+    size_t First = 0;
+    while (First < S.size() && IsBlank(S[First]))
+        ++First;
+    const bool bContainer = First < S.size() && (S[First] == '{' || S[First] == '[');
+    FThreadParser& P = ThreadParser();
+    const FArenaScope Scope(P.Reader, S.size());
+    ondemand::document Document;
+    ondemand::value Root;
+    FJsonValuePtr Read;
+    if (P.Parser.iterate(bContainer ? P.Pad(S) : P.Pad(S, "[", "]")).get(Document) || Document.get_value().get(Root) ||
+        !P.Reader.ReadValue(Root, Read) || !AtEnd(Document))
         return false;
-    Out = Convert(Root);
+    if (!bContainer)
+    {
+        const TArray<FJsonValuePtr>* Items = nullptr;
+        if (!Read->TryGetArray(Items) || Items->Num() != 1)
+            return false;
+        Read = (*Items)[0];
+    }
+    Out = std::move(Read);
     return true;
 }
 
@@ -170,37 +578,15 @@ bool FJsonSerializer::Serialize(const FJsonObjectPtr& Object, FString& Out)
 {
     if (!Object)
         return false;
-    std::string Text;
-    WriteObject(Text, *Object, 0);
-    Out = FString(std::move(Text));
+    FWriter Writer;
+    Writer.WriteObject(*Object, 0);
+    Out = FString(std::move(Writer.Out));
     return true;
 }
 
 FString FJsonSerializer::EscapeString(const FString& Text)
 {
-    std::string Out = "\"";
-    for (const char C : Text.ToStdString())
-    {
-        switch (C)
-        {
-        case '"': Out += "\\\""; break;
-        case '\\': Out += "\\\\"; break;
-        case '\n': Out += "\\n"; break;
-        case '\t': Out += "\\t"; break;
-        case '\r': Out += "\\r"; break;
-        case '\b': Out += "\\b"; break;
-        case '\f': Out += "\\f"; break;
-        default:
-            if (static_cast<unsigned char>(C) < 0x20)
-            {
-                char Buffer[8];
-                std::snprintf(Buffer, sizeof(Buffer), "\\u%04x", static_cast<unsigned>(C));
-                Out += Buffer;
-            }
-            else
-                Out += C;
-        }
-    }
-    Out += '"';
-    return FString(std::move(Out));
+    FWriter Writer;
+    Writer.WriteString(Text.ToStdString());
+    return FString(std::move(Writer.Out));
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "JsonValue.h"
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -16,7 +17,7 @@ public:
 
     FJsonValuePtr TryGetField(const FString& Name) const; // null when absent
     bool HasField(const FString& Name) const { return TryGetField(Name) != nullptr; }
-    void SetField(const FString& Name, FJsonValuePtr Value);
+    void SetField(FString Name, FJsonValuePtr Value);
     void RemoveField(const FString& Name);
 
     void SetStringField(const FString& Name, const FString& Value)
@@ -45,7 +46,8 @@ public:
     bool TryGetObjectField(const FString& Name, const FJsonObjectPtr*& Out) const;
 
 private:
-    int32 IndexOf(const FString& Name) const;
+    friend struct FJsonReader;
+    int32 IndexOf(std::string_view Name) const;
     void RebuildIndex();
     TArray<FField> Fields;
     // Lower-case names (as FString compares them) to positions, kept once an object is large
