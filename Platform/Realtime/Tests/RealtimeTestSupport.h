@@ -209,6 +209,12 @@ public:
     {
         return Pump([this] { return Connected; });
     }
+    // Says goodbye and waits for the server's acknowledgement.
+    bool Disconnect()
+    {
+        enet_peer_disconnect(Peer, RealtimeWire::DisconnectReason::ClientDisconnect);
+        return Pump([this] { return Disconnected; });
+    }
     void SendBytes(const std::vector<uint8_t>& Bytes)
     {
         enet_peer_send(Peer, 0, enet_packet_create(Bytes.data(), Bytes.size(), ENET_PACKET_FLAG_RELIABLE));

@@ -52,6 +52,24 @@ bool ReadLobby(const Hashtable& P, FLobbyKey& Out)
     return true;
 }
 
+// A client's text for the log: at most 64 bytes, cut at a character boundary, with its length when cut.
+std::string Cut(std::string_view Text)
+{
+    constexpr std::size_t Shown = 64;
+    if (Text.size() <= Shown)
+        return std::string(Text);
+    std::size_t End = Shown;
+    while (End > 0 && (static_cast<uint8_t>(Text[End]) & 0xC0) == 0x80)
+        --End;
+    return std::string(Text.substr(0, End)) + "... (" + std::to_string(Text.size()) + " bytes)";
+}
+
+std::string OverLimit(const char* What, std::size_t Size, std::size_t Limit, const char* Unit = "bytes")
+{
+    return std::string(What) + " over the limit (" + std::to_string(Size) + " " + Unit + ", at most " +
+           std::to_string(Limit) + ")";
+}
+
 bool IsGroupList(const Int32Array& Groups)
 {
     return std::all_of(Groups.begin(), Groups.end(), [](int32_t G) { return G >= 1 && G <= 255; });
@@ -75,7 +93,7 @@ std::string FRooms::Who(const FPeer& P) const
 {
     std::string Text = "peer " + std::to_string(P.Serial) + " (" + P.Address;
     if (!P.UserName.empty())
-        Text += ", \"" + P.UserName + "\"";
+        Text += ", \"" + Cut(P.UserName) + "\"";
     return Text + ")";
 }
 
@@ -115,8 +133,7 @@ void FRooms::OnConnect(ENetPeer* Peer)
 void FRooms::OnDisconnect(FPeer& P, bool TimedOut)
 {
     LeaveRoom(P, TimedOut ? "timed out" : "disconnected");
-    if (P.App)
-        P.App->Peers.erase(&P);
+    ReleaseApp(P);
     Log(std::string(TimedOut ? "timeout " : "disconnect ") + Who(P));
     P.Peer->data = nullptr;
     --Stats.PeersConnected;
@@ -240,14 +257,30 @@ bool FRooms::OnAuthenticate(FPeer& P, const Hashtable& Params)
         Kick(P, Reason::AuthenticationFailed, "no application");
         return true;
     }
+    std::string TooLong;
+    if (AppId.length() > Settings.MaxAppIdBytes)
+        TooLong = OverLimit("application identifier", AppId.length(), Settings.MaxAppIdBytes);
+    else if (Version.length() > Settings.MaxAppVersionBytes)
+        TooLong = OverLimit("application version", Version.length(), Settings.MaxAppVersionBytes);
+    else if (UserName.length() > Settings.MaxUserNameBytes)
+        TooLong = OverLimit("user name", UserName.length(), Settings.MaxUserNameBytes);
+    else if (UserId.length() > Settings.MaxUserNameBytes)
+        TooLong = OverLimit("user id", UserId.length(), Settings.MaxUserNameBytes);
+    if (!TooLong.empty())
+    {
+        RefuseOverLimit(P, Op::Authenticate, TooLong);
+        Kick(P, Reason::AuthenticationFailed, "authentication refused");
+        return true;
+    }
     FApp& App = Apps[{AppId.utf8(), Version.utf8()}];
+    Stats.Applications = static_cast<uint32_t>(Apps.size());
     App.Id = AppId.utf8();
     App.Version = Version.utf8();
     App.Peers.insert(&P);
     P.App = &App;
     P.UserName = UserName.utf8();
     P.LobbyStats = LobbyStats;
-    Log("authenticate " + Who(P) + " for " + App.Id + " " + App.Version +
+    Log("authenticate " + Who(P) + " for " + Cut(App.Id) + " " + Cut(App.Version) +
         (ServerType == 0 ? " (name server, serving as master)" : " (master server)"));
     Hashtable Result;
     Result.put(Param::Cluster, "local");
@@ -300,6 +333,8 @@ bool FRooms::OnCreateRoom(FPeer& P, const Hashtable& Params)
         Respond(P, Op::CreateRoom, ErrorCode::ROOM_ALREADY_EXISTS, "a room of that name exists");
     else if (RoomCount >= Settings.MaxRooms)
         Respond(P, Op::CreateRoom, ErrorCode::SERVER_FULL, "too many rooms");
+    else if (const std::string TooLarge = CheckRoomProperties(Room->Properties); !TooLarge.empty())
+        RefuseOverLimit(P, Op::CreateRoom, TooLarge);
     else
     {
         Room->Serial = App.NextRoomSerial++;
@@ -525,6 +560,16 @@ bool FRooms::OnSetRoomProperties(FPeer& P, const Hashtable& Params)
         return true;
     }
     FRoom& Room = *P.Room;
+    if (!Changes.empty())
+    {
+        Hashtable After = Room.Properties;
+        RealtimeWire::ApplyPropertyChanges(After, Changes);
+        if (const std::string TooLarge = CheckRoomProperties(After); !TooLarge.empty())
+        {
+            RefuseOverLimit(P, Op::SetRoomProperties, TooLarge);
+            return true;
+        }
+    }
     Hashtable Changed;
     if (Params.contains(Key(Param::IsOpen)))
     {
@@ -733,6 +778,41 @@ void FRooms::ReportNoPacket(std::size_t Size)
     Log("cannot allocate a packet of " + std::to_string(Size) + " bytes: message not sent");
 }
 
+void FRooms::RefuseOverLimit(FPeer& P, uint8_t OpCode, const std::string& What)
+{
+    ++Stats.RequestsOverLimit;
+    Log("refuse request " + std::to_string(OpCode) + " of " + Who(P) + ": " + What);
+    Respond(P, OpCode, ErrorCode::INVALID_ARGUMENT, What.c_str());
+}
+
+std::string FRooms::CheckRoomProperties(const Hashtable& Properties) const
+{
+    if (Properties.getSize() > Settings.MaxRoomPropertyKeys)
+        return OverLimit("room properties", Properties.getSize(), Settings.MaxRoomPropertyKeys, "keys");
+    FMessage Sized;
+    Sized.Kind = RealtimeWire::EKind::Event;
+    Sized.Params = Properties;
+    std::vector<uint8_t> Bytes;
+    if (!RealtimeWire::Encode(Sized, Bytes) || Bytes.size() - 2 > Settings.MaxRoomPropertyBytes)
+        return OverLimit("room properties", Bytes.size() - 2, Settings.MaxRoomPropertyBytes);
+    return {};
+}
+
+void FRooms::ReleaseApp(FPeer& P)
+{
+    FApp* App = P.App;
+    if (!App)
+        return;
+    P.App = nullptr;
+    App->Peers.erase(&P);
+    // Rooms always hold a player, so an application without clients has no rooms either.
+    if (App->Peers.empty() && App->Rooms.empty())
+    {
+        Apps.erase({App->Id, App->Version});
+        Stats.Applications = static_cast<uint32_t>(Apps.size());
+    }
+}
+
 void FRooms::Shutdown()
 {
     for (auto& [Serial, P] : Peers)
@@ -751,8 +831,7 @@ void FRooms::Shutdown()
         if (Event.type == ENET_EVENT_TYPE_DISCONNECT && Event.peer->data)
         {
             auto* P = static_cast<FPeer*>(Event.peer->data);
-            if (P->App)
-                P->App->Peers.erase(P);
+            ReleaseApp(*P);
             P->Peer->data = nullptr;
             --Stats.PeersConnected;
             Peers.erase(P->Serial);

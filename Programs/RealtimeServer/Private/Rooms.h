@@ -115,6 +115,11 @@ private:
     // Passes an event's value bytes, as received, to the players it is meant for.
     bool Relay(FPeer& P, const FEventTarget& Target, const RealtimeWire::FSpan& Data, bool Reliable, uint8_t Channel);
     void ReportNoPacket(std::size_t Size);
+    // Refuses a request for a size limit, with one log line.
+    void RefuseOverLimit(FPeer& P, uint8_t OpCode, const std::string& What);
+    // The limit's complaint when Properties is over a room property limit, otherwise empty.
+    std::string CheckRoomProperties(const Hashtable& Properties) const;
+    void ReleaseApp(FPeer& P);
     bool OnSetRoomProperties(FPeer& P, const Hashtable& Params);
     bool OnChangeGroups(FPeer& P, const Hashtable& Params);
     bool OnLobbyStats(FPeer& P, const Hashtable& Params);

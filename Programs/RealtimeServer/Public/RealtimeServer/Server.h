@@ -29,7 +29,19 @@ struct FServerSettings
     int SocketBufferBytes = 4 * 1024 * 1024;
     // Malformed packets a client may send before it is disconnected; 0: never disconnect.
     uint32_t MaxMalformedPerPeer = 8;
-    // One line per connect, join, leave and drop; null: standard error.
+    // What a client may leave on the server, far above what the game sends (a 36-byte application id,
+    // a version like "3.2", a short name, no room properties). A request over a limit is refused with
+    // INVALID_ARGUMENT and one log line; an authentication over a limit also ends the connection.
+    // Texts count UTF-8 bytes.
+    std::size_t MaxAppIdBytes = 256;
+    std::size_t MaxAppVersionBytes = 64;
+    std::size_t MaxUserNameBytes = 256; // the user name and the user id
+    std::size_t MaxRoomPropertyKeys = 256;
+    // The room's whole property table as sent to a joiner; it must leave room in the join answer for the
+    // rest, within what a client accepts (4 × the kit's 16 KiB packet size).
+    std::size_t MaxRoomPropertyBytes = 8 * 1024;
+    // One line per connect, join, leave and drop; null: standard error. Client texts in it are cut to
+    // at most 64 bytes.
     std::function<void(std::string_view)> Log;
 };
 
@@ -44,6 +56,8 @@ struct FServerStats
     std::atomic<uint64_t> SendsFailed{0};       // no packet could be allocated
     std::atomic<uint32_t> PeersConnected{0};
     std::atomic<uint32_t> Rooms{0};
+    std::atomic<uint32_t> Applications{0};      // application id and version pairs with a client connected
+    std::atomic<uint64_t> RequestsOverLimit{0}; // refused for a size limit
 };
 
 // The local realtime server: rooms, matchmaking, statistics and event relay over ENet.
