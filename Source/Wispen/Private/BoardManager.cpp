@@ -1,5 +1,6 @@
 #include "BoardManager.h"
 #include "ClassBuilder.h"
+#include "QVNBlueprintFunctionLibrary.h"
 #include "SelvarActorUtil.h"
 #include <cstdlib>
 #include <ctime>
@@ -97,20 +98,26 @@ int32 ABoardManager::CountSquaresOfType(int32 SquareType) const
 void ABoardManager::SummonGhosts(int32 SquareType, int32 FirstId, int32 playerId, ECharacterType characterType,
                                  bool IsMine, bool bTurn)
 {
+    // Ids follow the start squares, so a square whose ghost cannot be spawned keeps its id unused.
     int32 N = FirstId;
     for (ACellActor* Cell : Cells)
     {
         if (!HasSquareOfType(Cell, SquareType))
             continue;
+        const int32 Id = N++;
         AGhostActor* Ghost =
             SpawnAttachedActor<AGhostActor>(ASelvarActorUtil::Instance, GhostBlueprint, Cell, FVector(), FRotator());
         if (!Ghost)
+        {
+            UQVNBlueprintFunctionLibrary::DisplayError(
+                FString::Printf("SummonGhosts: cannot spawn ghost %d on square %d", Id, Cell->SquareActor->SquareId));
             continue;
+        }
         Ghost->OwnerPlayerId = playerId;
         Ghost->OnChangeCharacterType(characterType, IsMine);
         if (bTurn)
             Ghost->SetActorRelativeRotation(FRotator(0, -180, 0));
-        Ghost->GhostId = N++;
+        Ghost->GhostId = Id;
         Ghost->IsSelected = false;
         Cell->GhostActor = Ghost;
     }

@@ -193,7 +193,8 @@ void AGazeVisualizer::Adjust()
 IMPLEMENT_CLASS(UPlayerAnimInstance);
 void UPlayerAnimInstance::Register(TClassBuilder<UPlayerAnimInstance>& B)
 {
-    B.Property<&UPlayerAnimInstance::eyeSocketName>("eyeSocketName", CPF_EditAnywhere | CPF_BlueprintReadOnly)
+    B.ClassFlags(CLASS_Transient)
+        .Property<&UPlayerAnimInstance::eyeSocketName>("eyeSocketName", CPF_EditAnywhere | CPF_BlueprintReadOnly)
         .Property<&UPlayerAnimInstance::hmdData>("hmdData", CPF_BlueprintReadOnly)
         .Function<&UPlayerAnimInstance::UpdateAnimationData>("UpdateAnimationData", {"hmdData"});
 }

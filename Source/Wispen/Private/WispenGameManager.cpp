@@ -1,6 +1,7 @@
 #include "WispenGameManager.h"
 #include "Battle/BattleAITypeB.h"
 #include "Battle/Item/ItemManager.h"
+#include "BoardGeometry.h"
 #include "BoardManager.h"
 #include "ClassBuilder.h"
 #include "ConstructorHelpers.h"
@@ -28,16 +29,7 @@ void AWispenGameManager::Register(TClassBuilder<AWispenGameManager>& B)
 
 namespace
 {
-// Board step codes: 0 row + 1, 1 row - 1, 2 column + 1, 3 column - 1.
-bool StepOffset(int32 Step, int32& DColumn, int32& DRow)
-{
-    static const int32 Offsets[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
-    if (Step < 0 || Step > 3)
-        return false;
-    DColumn = Offsets[Step][0];
-    DRow = Offsets[Step][1];
-    return true;
-}
+using BoardGeometry::StepOffset;
 
 bool IsRed(const AGhostActor* Ghost) { return Ghost && Ghost->Color == 1; }
 bool HoldsGhostOf(const ACellActor* Cell, int32 PlayerId)
@@ -63,17 +55,16 @@ int32 AWispenGameManager::OtherSideGoalType() const
     return IsPlayer1Side ? ESquareType::SQ_GoalPlayer2Side : ESquareType::SQ_GoalPlayer1Side;
 }
 
-// Directions lead toward the opponent on either side.
-void AWispenGameManager::OnInputUp_Implementation() { DirectionInput(0, 1); }
-void AWispenGameManager::OnInputDown_Implementation() { DirectionInput(1, 0); }
-void AWispenGameManager::OnInputLeft_Implementation() { DirectionInput(2, 3); }
-void AWispenGameManager::OnInputRight_Implementation() { DirectionInput(3, 2); }
+void AWispenGameManager::OnInputUp_Implementation() { DirectionInput(EDirectionU::Up); }
+void AWispenGameManager::OnInputDown_Implementation() { DirectionInput(EDirectionU::Down); }
+void AWispenGameManager::OnInputLeft_Implementation() { DirectionInput(EDirectionU::Left); }
+void AWispenGameManager::OnInputRight_Implementation() { DirectionInput(EDirectionU::Right); }
 
-void AWispenGameManager::DirectionInput(int32 StepOnPlayer1Side, int32 StepOnPlayer2Side)
+void AWispenGameManager::DirectionInput(EDirectionU Direction)
 {
     if (!InputActive)
         return;
-    const int32 Step = IsPlayer1Side ? StepOnPlayer1Side : StepOnPlayer2Side;
+    const int32 Step = BoardGeometry::SeatStep(Direction, IsPlayer1Side);
     if (SelectionState == 1 || (SelectionState == 2 && SelectionMode == 0))
         MoveCursorOnBoard(Step);
     else if (SelectionState == 2 && SelectionMode == 1)
@@ -321,11 +312,15 @@ bool AWispenGameManager::MoveGhost(int32 fromSquareId, int32 toSquareId, bool is
             const bool bMoverIsPlayer1 = Player1BattleState && Mover->OwnerPlayerId == Player1BattleState->PlayerId;
             APlayerBattleState* MoverState = bMoverIsPlayer1 ? Player1BattleState : Player2BattleState;
             APlayerBattleState* OtherState = bMoverIsPlayer1 ? Player2BattleState : Player1BattleState;
-            const bool bBlue = Victim->Color == 0;
-            if (MoverState)
-                ++(bBlue ? MoverState->KillBlueNum : MoverState->KillRedNum);
-            if (OtherState)
-                ++(bBlue ? OtherState->DeathBlueNum : OtherState->DeathRedNum);
+            // Only blue (0) and red (1) count; a ghost of any other code scores for neither side.
+            if (Victim->Color == 0 || Victim->Color == 1)
+            {
+                const bool bBlue = Victim->Color == 0;
+                if (MoverState)
+                    ++(bBlue ? MoverState->KillBlueNum : MoverState->KillRedNum);
+                if (OtherState)
+                    ++(bBlue ? OtherState->DeathBlueNum : OtherState->DeathRedNum);
+            }
         }
         const APlayerBattleState* Local = LocalBattleState();
         if (BattleStateWidget && Local)
@@ -420,7 +415,9 @@ bool AWispenGameManager::CheckPlayerReach(APlayerBattleState* P, int32 GoalType)
     if (Board)
         for (ACellActor* Cell : Board->Cells)
         {
-            if (!Cell || !Cell->SquareActor || !HoldsGhostOf(Cell, P->PlayerId))
+            // A ghost that is neither blue nor red has no goal reason, so it gives no reach.
+            if (!Cell || !Cell->SquareActor || !HoldsGhostOf(Cell, P->PlayerId) ||
+                (Cell->GhostActor->Color != 0 && Cell->GhostActor->Color != 1))
                 continue;
             for (ACellActor* Goal : Board->Cells)
                 if (Goal && Goal->SquareActor && Goal->SquareActor->SquareType == GoalType &&

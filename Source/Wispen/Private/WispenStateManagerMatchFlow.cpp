@@ -145,12 +145,15 @@ void AWispenStateManager::LocalHandshake(bool& LocalFlag, bool& RemoteFlag,
         AdvancePhase(Next);
 }
 
+// Offline counts as master; the phase request it would send goes nowhere there, so the local
+// handshake, which queues the phase offline, stays the only one to queue it.
 void AWispenStateManager::RemoteHandshake(bool& LocalFlag, bool& RemoteFlag, ENetworkSequence Next)
 {
-    if (IsOffline() || !IsMasterClient())
+    const bool bOffline = IsOffline();
+    if (!bOffline && !IsMasterClient())
         return;
     RemoteFlag = true;
-    if (LocalFlag)
+    if (LocalFlag && !bOffline)
         AdvancePhase(Next);
 }
 
@@ -244,4 +247,3 @@ void AWispenStateManager::ReadyGhostMove()
         Board->SetAllHighlights(ESquareHighlightType::SH_None);
     }
 }
-

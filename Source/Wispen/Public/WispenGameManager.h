@@ -91,7 +91,7 @@ public:
     FGameManagerDelegate DelegateOnGhostMovementFinished;
 
 private:
-    void DirectionInput(int32 StepOnPlayer1Side, int32 StepOnPlayer2Side);
+    void DirectionInput(EDirectionU Direction);
     bool IsCursorShown();
     // Lays the selected ghost's movement pattern over the board: (cell, entry) for each covered cell.
     TArray<std::pair<ACellActor*, int32>> LayPatternOverBoard(AGhostActor* ghost);

@@ -38,7 +38,7 @@ public:
     bool IsMasterClient();
     // The end of a ghost's move animation during play: items, end of game, turn change.
     void OnFinishPlayMove(AGhostActor* ghost);
-    // The peer's handshake requests (the master acts on them, the client ignores them).
+    // The peer's handshake requests: recorded on the master and offline, ignored on the client.
     void OnRemoteFinishCutScene();
     void OnRemoteReadyGameStart();
 
@@ -55,9 +55,6 @@ public:
     ENetworkSequence CurrentNetworkSequence = ENetworkSequence::Initial;
     bool IsPlayedCutScene = false;
     float ARRANGEMENT_TIME = 30.0f;
-
-    // Raised for every phase that leaves the queue; also callable by content.
-    void ExecuteEndGameEvent(bool isWin) { BLUEPRINT_EVENT_BODY(ExecuteEndGameEvent, isWin); }
 
 protected:
     void ConsumeNetworkSequence();
@@ -88,6 +85,8 @@ protected:
     void EventOnPlayerConnected(const int32 playerNr) { BLUEPRINT_EVENT_BODY(EventOnPlayerConnected, playerNr); }
     void EventOnPlayerDisconnected(const int32 playerNr) { BLUEPRINT_EVENT_BODY(EventOnPlayerDisconnected, playerNr); }
     void HmdDataReceivedEvent(const FHmdData& hmdData) { BLUEPRINT_EVENT_BODY(HmdDataReceivedEvent, hmdData); }
+    // Raised when a move ends the game; content may raise it too.
+    void ExecuteEndGameEvent(bool isWin) { BLUEPRINT_EVENT_BODY(ExecuteEndGameEvent, isWin); }
     void ExecuteChangeTurnEvent(bool isMasterClient, bool isActive, bool isPlayer1Reach, bool isPlayer2Reach)
     {
         BLUEPRINT_EVENT_BODY(ExecuteChangeTurnEvent, isMasterClient, isActive, isPlayer1Reach, isPlayer2Reach);

@@ -19,6 +19,8 @@ TEST(CommandLineGetter, ReadsNamedValuesByTheEngineRules)
         {"\"-name=Ann Lee\" -x=1", "name=", "Ann Lee"}, // quote before the name
         {"-zip=1 -ip=2", "ip=", "2"},                   // "ip=" inside "zip=" is skipped
         {"-ship=1", "ip=", "invalid_token"},            // only inside a word
+        {"\xC3\xA9name=1", "name=", "invalid_token"},   // "é" before the name is a letter
+        {"-\xC3\xA9name=1 -name=2", "name=", "2"},      // so the next occurrence is taken
         {"-ip=", "ip=", ""},                            // present, empty
         {"-list=a,b -x=1", "list=", "a"},               // comma ends the value
         {"-v=(1) -x=1", "v=", "(1"},                    // so does a closing parenthesis

@@ -197,9 +197,29 @@ TEST_F(BattleAITest, SelectAndActWithoutAMoveToMakeDoNothing)
         AI->act();
         EXPECT_EQ(State()->TurnPlayerNumber, 0) << R.What;
         EXPECT_TRUE(FBoardEvents::Log.Num() == 0) << R.What;
-        EXPECT_EQ(AI->OwnCells.Num(), 8) << R.What;
+        EXPECT_EQ(AI->OwnCells.Num(), 0) << R.What; // emptied all the same
     }
     EXPECT_TRUE(Sent.Num() == 0);
+}
+
+// act empties the lists before anything else, so a turn without a move leaves nothing behind
+// for the next turn's think.
+TEST_F(BattleAITest, ActEmptiesTheListsSoTheNextTurnReadsOnlyItsOwnBoard)
+{
+    ABattleAIBase* AI = SpawnAI<ABattleAIBase>();
+    SetBoard({{8, 3, 3}, {1, 3, 2}});
+    AI->recept();
+    AI->act(); // nothing chosen: no move
+    EXPECT_TRUE(AI->OwnCells.Num() == 0 && AI->OpponentCells.Num() == 0 && AI->EmptyCells.Num() == 0);
+
+    SetBoard({{10, 5, 4}, {1, 3, 2}}); // the AI's ghost is now elsewhere
+    AI->recept();
+    EXPECT_EQ(At(AI->OwnCells), TArray<FString>{"5,4"});
+    EXPECT_EQ(At(AI->OpponentCells), TArray<FString>{"3,2"});
+    EXPECT_EQ(AI->EmptyCells.Num(), 46);
+    AI->think();
+    ASSERT_NE(AI->SourceCell, nullptr);
+    EXPECT_EQ(At(AI->SourceCell), "5,4");
 }
 
 TEST(BattleAIWithoutBoard, EveryOperationLeavesTheWorldAsItIs)

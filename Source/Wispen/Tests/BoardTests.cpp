@@ -1,4 +1,5 @@
 #include "BoardTestContent.h"
+#include "Engine.h"
 
 namespace
 {
@@ -105,6 +106,35 @@ TEST_F(Board, SummonsNumberTurnAndColourTheGhosts)
     const TArray<AGhostActor*> P1 = BM()->GetGhostsOfPlayer(1), P2 = BM()->GetGhostsOfPlayer(2);
     for (int32 I = 0; I < 8; ++I)
         EXPECT_EQ(P1[I]->Color, P2[I]->Color);
+}
+
+// A ghost whose spawn fails leaves its start square empty and its id unused; the ghosts after it
+// keep the ids of their squares.
+TEST_F(Board, AFailedSpawnDoesNotShiftTheIdsAfterIt)
+{
+    // The third ghost of player 1 makes the class abstract for exactly one spawn; the error the
+    // failed spawn reports makes it concrete again.
+    static int32 Spawned = 0;
+    static UClass* const Flaky =
+        TContentClass<AGhostActor>("BP_FlakyGhost").On("OnChangeCharacterType", [](AGhostActor*, ECharacterType, bool) {
+            if (++Spawned == 3)
+                Flaky->ClassFlags |= CLASS_Abstract;
+        });
+    Spawned = 0;
+    GEngine->OnMessageAdded = [](const FOnScreenMessage&) { Flaky->ClassFlags &= ~uint32(CLASS_Abstract); };
+    BM()->GhostBlueprint = Flaky;
+    BM()->CreateBoard(true);
+    BM()->SummonPlayer1Ghosts(1, ECharacterType::CT_Lio, true);
+    GEngine->OnMessageAdded = nullptr;
+
+    const int32 Expected[2][4] = {{0, 1, 2, -1}, {4, 5, 6, 7}}; // rows 0 and 1, columns 2 to 5; -1 empty
+    for (int32 Row = 0; Row < 2; ++Row)
+        for (int32 Column = 2; Column <= 5; ++Column)
+        {
+            const AGhostActor* G = BM()->FindCell(Column, Row)->GhostActor;
+            EXPECT_EQ(G ? G->GhostId : -1, Expected[Row][Column - 2]) << Column << "," << Row;
+        }
+    EXPECT_EQ(W.MessageTexts(), TArray<FString>{"[ERROR] SummonGhosts: cannot spawn ghost 3 on square 5"});
 }
 
 TEST_F(Board, ColourAndSelectionFlagsRaiseTheirEvents)

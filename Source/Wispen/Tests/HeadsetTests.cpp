@@ -110,6 +110,56 @@ TEST_F(Headset, GazeLineStretchesBetweenItsEnds)
     EXPECT_TRUE(Line->GetActorForwardVector().Equals(FVector(0, 1, 0)));
 }
 
+// Straight up the line's side axes come from the up vector (1, 0, 0): Y = up x X, Z = X x Y.
+TEST_F(Headset, AVerticalGazeLineKeepsItsSideAxes)
+{
+    struct FCase
+    {
+        FVector End, Y, Z;
+    };
+    const FCase Cases[] = {
+        {{0, 0, 100}, {0, -1, 0}, {1, 0, 0}},
+        {{0, 0, -100}, {0, 1, 0}, {1, 0, 0}},
+    };
+    AGazeVisualizer* Line = W.Spawn<AGazeVisualizer>();
+    for (const FCase& C : Cases)
+    {
+        SCOPED_TRACE(*C.End.ToString());
+        Line->start = FVector(0, 0, 0);
+        Line->end = C.End;
+        Line->Adjust();
+        const FQuat Q = Line->GetActorTransform().Rotation;
+        EXPECT_TRUE(Q.RotateVector({1, 0, 0}).Equals(C.End.GetSafeNormal(), 1e-4f));
+        EXPECT_TRUE(Q.RotateVector({0, 1, 0}).Equals(C.Y, 1e-4f)) << *Q.RotateVector({0, 1, 0}).ToString();
+        EXPECT_TRUE(Q.RotateVector({0, 0, 1}).Equals(C.Z, 1e-4f)) << *Q.RotateVector({0, 0, 1}).ToString();
+    }
+}
+
+// The record holds the headset's rotation as a rotator: a head turned, then looking straight up
+// or down, keeps its turn as yaw. The rotations are built from hand-worked axes.
+TEST(HeadRecords, AHeadLookingStraightUpOrDownKeepsItsYaw)
+{
+    struct FCase
+    {
+        FVector X, Y; // where the head's forward and right axes point
+        FRotator Expected;
+    };
+    const FCase Cases[] = {
+        {{0, 0, 1}, {-0.5f, 0.8660254f, 0}, {90, 30, 0}},     // turned 30 degrees, looking up
+        {{0, 0, -1}, {0.8660254f, -0.5f, 0}, {-90, -120, 0}}, // turned -120 degrees, looking down
+        {{0, 0, 1}, {0, 1, 0}, {90, 0, 0}},
+        {{0, 0, -1}, {-1, 0, 0}, {-90, 90, 0}},
+    };
+    for (const FCase& C : Cases)
+    {
+        const FQuat Q = FQuat::FromAxes(C.X, C.Y, FVector::CrossProduct(C.X, C.Y));
+        const FRotator R = Q.Rotator();
+        EXPECT_TRUE(R.Equals(C.Expected, 1e-2f)) << *R.ToString() << " for " << *C.Expected.ToString();
+        // The rotator turns the axes as the rotation does.
+        EXPECT_TRUE(R.RotateVector({0, 1, 0}).Equals(C.Y, 1e-4f)) << *R.ToString();
+    }
+}
+
 TEST_F(Headset, PublisherSamplesEveryTenthOfASecondAndDropsTheRemainder)
 {
     AFoveDataPublisher* P = W.Spawn<AFoveDataPublisher>();

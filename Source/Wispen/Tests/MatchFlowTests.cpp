@@ -110,6 +110,62 @@ TEST_F(MatchFlow, OfflineStagesQueueTheirPhasesForNow)
     EXPECT_TRUE(S->IsMasterClient());
 }
 
+namespace
+{
+// The handshake flags, reached through member pointers taken in a derived scope.
+struct FHandshakeFlags : AWispenStateManager
+{
+    static constexpr bool AWispenStateManager::*RemoteCutScene = &FHandshakeFlags::IsRemoteCutSceneFinished;
+    static constexpr bool AWispenStateManager::*RemoteReady = &FHandshakeFlags::IsRemoteReadyToStart;
+};
+} // namespace
+
+// Offline counts as master: a handshake from the remote side is recorded, and the phase is
+// still queued once, by the local handshake.
+TEST_F(MatchFlow, OfflineRemoteHandshakesAreRecordedAsOnTheMaster)
+{
+    struct FCase
+    {
+        const char* Local;
+        void (AWispenStateManager::*Remote)();
+        bool AWispenStateManager::*RemoteFlag;
+        ES Phase;
+        bool bRemoteFirst;
+    };
+    const FCase Cases[] = {
+        {"OnFinishCutScene", &AWispenStateManager::OnRemoteFinishCutScene, FHandshakeFlags::RemoteCutScene, ES::Summons,
+         true},
+        {"OnFinishCutScene", &AWispenStateManager::OnRemoteFinishCutScene, FHandshakeFlags::RemoteCutScene, ES::Summons,
+         false},
+        {"OnReadyStartGame", &AWispenStateManager::OnRemoteReadyGameStart, FHandshakeFlags::RemoteReady, ES::Game,
+         true},
+        {"OnReadyStartGame", &AWispenStateManager::OnRemoteReadyGameStart, FHandshakeFlags::RemoteReady, ES::Game,
+         false},
+    };
+    for (const FCase& C : Cases)
+    {
+        SCOPED_TRACE(testing::Message() << C.Local << (C.bRemoteFirst ? ", remote first" : ", local first"));
+        AWispenStateManager* Fresh = W.Spawn<AWispenStateManager>(TestStateManagerClass());
+        W.Frames(1); // Initial
+        FRecordedPhases::Phases.Empty();
+        if (C.bRemoteFirst)
+        {
+            (Fresh->*C.Remote)();
+            EXPECT_TRUE(Fresh->*C.RemoteFlag);
+            W.Frames(1);
+            EXPECT_TRUE(FRecordedPhases::Phases.Num() == 0); // the local side has not finished
+        }
+        ASSERT_EQ(CallFunctionByName<void()>(Fresh, FName(C.Local)), ECallResult::Ran);
+        if (!C.bRemoteFirst)
+            (Fresh->*C.Remote)();
+        EXPECT_TRUE(Fresh->*C.RemoteFlag);
+        W.Frames(3);
+        EXPECT_EQ(FRecordedPhases::Phases, TArray<ES>{C.Phase});
+        Fresh->Destroy();
+        W.Frames(1);
+    }
+}
+
 TEST_F(MatchFlow, ArrangementRestartsTheExchangeSelectionAfterOwnGhostsOnly)
 {
     S->SetPlayerInfo("Ann", EPlayerType::CT_Mireyo, true);

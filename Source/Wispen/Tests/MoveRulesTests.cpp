@@ -36,6 +36,29 @@ TEST_F(GameManagerTest, CapturesCountByColourAndTheDisplayShowsTheLocalSide)
     EXPECT_EQ(Sent, (TArray<FString>{"move 10 18", "move 11 19", "move 12 20"}));
 }
 
+// Only blue (0) and red (1) codes are counted; a capture of any other code scores for neither.
+TEST_F(GameManagerTest, AVictimNeitherBlueNorRedCountsForNeitherScore)
+{
+    struct FCase
+    {
+        int32 Code, Victim, Column; // the victim of player 2 stands in front of player 1's ghost
+    };
+    const FCase Cases[] = {{2, 8, 2}, {-1, 10, 3}, {255, 12, 4}};
+    for (const FCase& C : Cases)
+    {
+        SCOPED_TRACE(C.Code);
+        Place(C.Victim, C.Column, 2);
+        GhostAt(C.Column, 2)->Color = C.Code;
+        FBoardEvents::Log.Empty();
+        ASSERT_TRUE(GM->MoveGhost(SquareId(C.Column, 1), SquareId(C.Column, 2), false));
+        EXPECT_EQ(FBoardEvents::Matching(*FString::Printf("gh%d:", C.Victim)),
+                  TArray<FString>{FString::Printf("gh%d:OnDie", C.Victim)});
+        for (const APlayerBattleState* P : {GM->Player1BattleState, GM->Player2BattleState})
+            EXPECT_EQ((std::array{P->KillBlueNum, P->KillRedNum, P->DeathBlueNum, P->DeathRedNum}),
+                      (std::array{0, 0, 0, 0}));
+    }
+}
+
 TEST_F(GameManagerPlayer2Test, TheDisplayShowsPlayer2sCountersOnPlayer2sMachine)
 {
     Place(4, 2, 3); // blue of player 1 in front of player 2's ghost 8, which captures it
@@ -158,6 +181,17 @@ TEST_F(GameManagerTest, ReachReasonsAndTheirPriority)
         if (C.GhostId >= 0)
             Place(C.GhostId, C.GhostId + 2, 0); // back to its start square
     }
+
+    // A ghost whose code is neither blue nor red next to the goal gives no goal reason.
+    Place(2, 1, 5);
+    GhostAt(1, 5)->Color = 2;
+    GM->Player1BattleState->KillBlueNum = 0;
+    GM->Player1BattleState->DeathRedNum = 0;
+    EXPECT_FALSE(GM->CheckReach(R1, R2));
+    EXPECT_EQ(GM->Player1BattleState->ReachReason, EReachReason::GoalRed); // unchanged
+    GM->Player1BattleState->KillBlueNum = 3;
+    EXPECT_TRUE(GM->CheckReach(R1, R2));
+    EXPECT_EQ(GM->Player1BattleState->ReachReason, EReachReason::GetBlue);
 }
 
 TEST_F(GameManagerTest, SetUpNotificationsAndArrangement)

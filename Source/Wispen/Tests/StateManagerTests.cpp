@@ -152,7 +152,7 @@ TEST_F(StateManager, ReflectedSurfaceNamesAndAccess)
         {"SetPlayerInfo", FUNC_Public | FUNC_BlueprintCallable},
         {"GetIsCutscenePlayedOnce", FUNC_Public | FUNC_Static},
         {"EventExecuteNetworkSequenceAction", FUNC_Protected | FUNC_BlueprintEvent},
-        {"ExecuteEndGameEvent", FUNC_BlueprintEvent | FUNC_BlueprintCallable},
+        {"ExecuteEndGameEvent", FUNC_Protected | FUNC_BlueprintEvent | FUNC_BlueprintCallable},
     };
     for (const FRow& R : Rows)
     {
@@ -169,6 +169,18 @@ TEST_F(StateManager, ReflectedSurfaceNamesAndAccess)
     AWispenStateManager* Plain = W.Spawn<AWispenStateManager>();
     EXPECT_EQ(CallFunctionByName<void(bool)>(Plain, FName("ExecuteEndGameEvent"), true), ECallResult::NotImplemented);
 }
+
+namespace
+{
+template<typename T>
+concept CanRaiseEndGameFromOutside = requires(T* S)
+{
+    S->ExecuteEndGameEvent(true);
+};
+} // namespace
+
+// The game-end event is protected in native code as in its reflected declaration.
+static_assert(!CanRaiseEndGameFromOutside<AWispenStateManager>);
 
 TEST(WispenModule, EnumerationsAndRecordsRegisterUnderTheirNames)
 {

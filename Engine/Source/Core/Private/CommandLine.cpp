@@ -10,7 +10,12 @@ FString& Storage()
     return CommandLine;
 }
 
-bool IsAlnum(char C) { return std::isalnum(static_cast<unsigned char>(C)) != 0; }
+// A byte of a UTF-8 sequence belongs to a non-ASCII character, which counts as a letter.
+bool IsAlnum(char C)
+{
+    const unsigned char U = static_cast<unsigned char>(C);
+    return U >= 0x80 || std::isalnum(U) != 0;
+}
 
 // First case-insensitive occurrence of Match at the start of Stream or after a non-alphanumeric character.
 const char* FindAccepted(const char* Stream, const char* Match)

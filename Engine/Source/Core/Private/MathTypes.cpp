@@ -59,6 +59,15 @@ FRotator FQuat::Rotator() const
     const float YawY = 2.f * (W * Z + X * Y);
     const float YawX = 1.f - 2.f * (Y * Y + Z * Z);
     FRotator R;
+    // Looking straight up or down, yaw and roll turn about the same axis and the yaw terms above
+    // vanish: the whole turn goes to yaw, read from where the Y axis lands, and roll is 0.
+    if (std::fabs(2.f * SingularityTest) > 0.999999f)
+    {
+        R.Pitch = SingularityTest > 0.f ? 90.f : -90.f;
+        R.Yaw = std::atan2(-2.f * (X * Y - W * Z), 1.f - 2.f * (X * X + Z * Z)) * RadToDeg;
+        R.Roll = 0.f;
+        return R;
+    }
     R.Yaw = std::atan2(YawY, YawX) * RadToDeg;
     const float S = std::clamp(2.f * SingularityTest, -1.f, 1.f);
     R.Pitch = std::asin(S) * RadToDeg;

@@ -72,6 +72,7 @@ struct FQuat
     FQuat operator*(const FQuat& Q) const; // applies Q first, then this
     FQuat Inverse() const { return {-X, -Y, -Z, W}; }
     FVector RotateVector(const FVector& V) const;
+    // Straight up or down (pitch +-90) the turn about the vertical is all yaw and roll is 0.
     FRotator Rotator() const;
     // The shortest rotation that turns A's direction onto B's (both are normalised first).
     static FQuat FindBetweenVectors(const FVector& A, const FVector& B);

@@ -82,15 +82,17 @@ void ABattleAIBase::select()
         Board->SelectGhostById(SourceCell->GhostActor->GhostId);
 }
 
+// The lists are emptied first, also when there is no move to make, so the next turn's think
+// reads only the cells its own recept listed.
 void ABattleAIBase::act()
 {
+    OwnCells.Empty();
+    OpponentCells.Empty();
+    EmptyCells.Empty();
     if (!GameManagerRef || !StateManagerRef || !HasMoveToMake())
         return;
     StateManagerRef->TurnPlayerNumber = 2;
     GameManagerRef->MoveGhost(SourceCell->SquareActor->SquareId, TargetCell->SquareActor->SquareId, true);
-    OwnCells.Empty();
-    OpponentCells.Empty();
-    EmptyCells.Empty();
 }
 
 int32 ABattleAIBase::RandomUpTo(int32 n)

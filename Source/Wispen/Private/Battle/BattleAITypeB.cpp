@@ -1,4 +1,5 @@
 #include "Battle/BattleAITypeB.h"
+#include "BoardGeometry.h"
 #include "BoardManager.h"
 #include "ClassBuilder.h"
 #include <algorithm>
@@ -31,13 +32,17 @@ void ABattleAITypeB::think()
 // Neighbours right, left, up, down of each ghost, own ghosts first, each in list order.
 ABattleAITypeB::FNeighbourMap ABattleAITypeB::BuildNeighbourMap() const
 {
-    static const int32 Offsets[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    static constexpr int32 Order[4] = {2, 3, 0, 1}; // step codes: right, left, up, down
     FNeighbourMap Map;
     auto AddAround = [&](ACellActor* Cell, TArray<ACellActor*> FNeighbours::*List) {
-        for (const auto& O : Offsets)
+        for (const int32 Step : Order)
+        {
+            int32 DColumn = 0, DRow = 0;
+            BoardGeometry::StepOffset(Step, DColumn, DRow);
             if (ACellActor* Next =
-                    BoardManagerRef->FindCell(Cell->SquareActor->Column + O[0], Cell->SquareActor->Row + O[1]))
+                    BoardManagerRef->FindCell(Cell->SquareActor->Column + DColumn, Cell->SquareActor->Row + DRow))
                 (Map[Next].*List).Add(Cell);
+        }
     };
     for (ACellActor* Own : OwnCells)
         AddAround(Own, &FNeighbours::Own);

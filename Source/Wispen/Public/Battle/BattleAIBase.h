@@ -26,7 +26,7 @@ public:
     virtual void think();
     // Shows the chosen ghost as selected; nothing is sent to a peer.
     virtual void select();
-    // Makes the chosen move as the remote player's move and empties the lists.
+    // Empties the lists, then makes the chosen move as the remote player's move.
     virtual void act();
 
     // A random integer from 0 to n drawn from the C library's generator; 0, without a draw,

@@ -1,5 +1,6 @@
 #include "Battle/Item/ItemBase.h"
 #include "Battle/Item/ItemManager.h"
+#include "BoardGeometry.h"
 #include "BoardManager.h"
 #include "GameplayStatics.h"
 #include "InputComponent.h"
@@ -112,14 +113,7 @@ int32 AItemBase::remap_direction(EDirectionU direction) const
 {
     const AWispenGameManager* GM = FindGameManager();
     const bool bPlayer1Side = !GM || GM->IsPlayer1Side;
-    switch (direction)
-    {
-    case EDirectionU::Up: return bPlayer1Side ? 0 : 1;
-    case EDirectionU::Down: return bPlayer1Side ? 1 : 0;
-    case EDirectionU::Left: return bPlayer1Side ? 2 : 3;
-    case EDirectionU::Right: return bPlayer1Side ? 3 : 2;
-    default: return 4;
-    }
+    return BoardGeometry::SeatStep(direction, bPlayer1Side);
 }
 
 AWispenGameManager* AItemBase::FindGameManager() const
@@ -182,12 +176,13 @@ ACellActor* AItemBase::StartAimingCell()
 
 ACellActor* AItemBase::CursorTarget(ACellActor* From, EDirectionU direction) const
 {
-    static const int32 Steps[5][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}, {0, 0}}; // column, row
     const ABoardManager* Board = FindBoard();
     if (!Board || !From || !From->SquareActor)
         return nullptr;
-    const int32 D = remap_direction(direction);
-    ACellActor* To = Board->FindCell(From->SquareActor->Column + Steps[D][0], From->SquareActor->Row + Steps[D][1]);
+    // An unknown direction stays on From.
+    int32 DColumn = 0, DRow = 0;
+    BoardGeometry::StepOffset(remap_direction(direction), DColumn, DRow);
+    ACellActor* To = Board->FindCell(From->SquareActor->Column + DColumn, From->SquareActor->Row + DRow);
     return IsPlayable(To) ? To : nullptr;
 }
 
