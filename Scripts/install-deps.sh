@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev
   libenet-dev libssl-dev
   libcurl4-openssl-dev libsimdjson-dev libpng-dev libcpp-httplib-dev

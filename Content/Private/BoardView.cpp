@@ -1,4 +1,5 @@
 #include "BoardView.h"
+#include "BoardGeometry.h"
 #include <map>
 #include <string>
 
@@ -129,19 +130,25 @@ TArray<FString> FBoardView::Render(const ABoardManager* Board, const FOptions& O
         return Lines;
     const FViewState& V = View();
     const int32 W = Board->BoardWidth, H = Board->BoardHeight;
+    // The seat's mirroring: what the player's Right and Up keys step to is right and up here.
+    int32 RightColumn = 0, RightRow = 0, UpColumn = 0, UpRow = 0;
+    BoardGeometry::StepOffset(BoardGeometry::SeatStep(EDirectionU::Right, O.bPlayer1Side), RightColumn, RightRow);
+    BoardGeometry::StepOffset(BoardGeometry::SeatStep(EDirectionU::Up, O.bPlayer1Side), UpColumn, UpRow);
+    const auto ColumnAt = [&](int32 J) { return RightColumn > 0 ? J : W - 1 - J; };
+    const auto RowAt = [&](int32 I) { return UpRow > 0 ? H - 1 - I : I; };
     std::string Header = "  ";
     for (int32 J = 0; J < W; ++J)
-        Header += std::string{' ', char('a' + (O.bPlayer1Side ? W - 1 - J : J)), ' ', ' '};
+        Header += std::string{' ', char('a' + ColumnAt(J)), ' ', ' '};
     while (!Header.empty() && Header.back() == ' ')
         Header.pop_back();
     Lines.Add(FString(Header));
     for (int32 I = 0; I < H; ++I)
     {
-        const int32 Row = O.bPlayer1Side ? H - 1 - I : I;
+        const int32 Row = RowAt(I);
         std::string Line{char('1' + Row), ' '};
         for (int32 J = 0; J < W; ++J)
         {
-            const int32 Column = O.bPlayer1Side ? W - 1 - J : J;
+            const int32 Column = ColumnAt(J);
             const ACellActor* Cell = Board->FindCell(Column, Row);
             const ASquareActor* Square = Cell ? Cell->SquareActor : nullptr;
             const AGhostActor* G = Cell ? Cell->GhostActor : nullptr;

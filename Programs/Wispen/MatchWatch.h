@@ -17,7 +17,7 @@ public:
     {
         bool bBoard = false;               // a board exists to be drawn
         FBoardView::FOptions Board;        // seat, reveal and gaze for the board picture
-        FString Turn;                      // whose turn it is, or the stage of the match
+        FString Turn = "Starting";         // whose turn it is, or the stage of the match
         int32 TakenBlue = 0, TakenRed = 0; // the opponent's ghosts the local player took
         int32 LostBlue = 0, LostRed = 0;   // the local player's ghosts the opponent took
         FString Item;                      // the item being aimed, with what to do, or empty
