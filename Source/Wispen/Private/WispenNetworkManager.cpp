@@ -6,6 +6,7 @@
 #include "NetworkListener.h"
 #include "PlatformMisc.h"
 #include "QVNBlueprintFunctionLibrary.h"
+#include <algorithm>
 #include <cstdlib>
 
 using namespace ExitGames;
@@ -40,12 +41,22 @@ namespace
 // The application's identity on the realtime service. Settings: -PhotonAppId= and
 // -PhotonNameServer= on the command line; the defaults name the local server.
 constexpr const char* DefaultAppId = "6f1b3c2a-9d4e-4f7a-8b21-3c5d7e9f0a14";
+// Time without an answer after which the server counts as gone: -PhotonTimeoutMs= overrides it.
+constexpr uint32_t DefaultTimeoutMs = 3000;
 const char* const AppVersion = "3.2";
 
 FString Setting(const char* Name, const char* Default)
 {
     FString Value;
     return FParse::Value(FCommandLine::Get(), Name, Value) && !Value.IsEmpty() ? Value : FString(Default);
+}
+
+uint32_t TimeoutMs()
+{
+    const FString Text = Setting("PhotonTimeoutMs=", "");
+    char* End = nullptr;
+    const unsigned long N = Text.IsEmpty() ? 0 : std::strtoul(*Text, &End, 10);
+    return N >= 100 && N <= 600000 && End && *End == '\0' ? static_cast<uint32_t>(N) : DefaultTimeoutMs;
 }
 
 // Engine text from the kit's UTF-8: code points above U+FFFF become "?".
@@ -123,6 +134,7 @@ void AWispenNetworkManager::PhotonConnect(const FString playerName, FPhotonEvent
                                                              Common::JString(*Setting("PhotonAppId=", DefaultAppId)),
                                                              Common::JString(AppVersion), uint8(0), true, uint8(0));
     photonClient = listenerClient.get();
+    photonClient->setDisconnectTimeout(TimeoutMs());
     networkListener->client = photonClient;
     localPlayer = &photonClient->getLocalPlayer();
     networkListener->connectCallback = [callback](bool bSuccess) { callback.ExecuteIfBound(bSuccess); };
@@ -180,6 +192,22 @@ void AWispenNetworkManager::PhotonLeaveRoom()
 bool AWispenNetworkManager::IsInRoom() const
 {
     return photonClient && photonClient->getState() == LoadBalancing::PeerStates::Joined;
+}
+
+bool AWispenNetworkManager::IsConnected() const
+{
+    if (!photonClient)
+        return false;
+    const int State = photonClient->getState();
+    return State != LoadBalancing::PeerStates::Disconnected && State != LoadBalancing::PeerStates::PeerCreated &&
+           State != LoadBalancing::PeerStates::Uninitialized;
+}
+
+int32 AWispenNetworkManager::GetWaitingRoomCount() const
+{
+    if (!photonClient)
+        return 0;
+    return std::max(0, 2 * photonClient->getCountGamesRunning() - photonClient->getCountPlayersIngame());
 }
 
 bool AWispenNetworkManager::IsMasterClient()
