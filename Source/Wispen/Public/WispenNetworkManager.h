@@ -107,6 +107,6 @@ private:
     // of the old client's callbacks must not free the client that is running the callback.
     std::unique_ptr<ExitGames::LoadBalancing::Client> retiredClient;
     std::unique_ptr<NetworkListener> retiredListener;
-    template<typename... KV>
-    void Send(uint8 EventCode, uint8 Command, bool bReliable, KV&&... KeyValues);
+    template<typename TArgs>
+    void Send(uint8 EventCode, const TArgs& Args);
 };
