@@ -1,7 +1,10 @@
 #include "DefaultLevel.h"
+#include "GameplayStatics.h"
 #include "BoardView.h"
 #include "CommandLine.h"
 #include "ContentClass.h"
+#include "HmdActors.h"
+#include "HmdDataPublisher.h"
 #include "InputSettings.h"
 #include "ItemContent.h"
 #include "MatchDirector.h"
@@ -21,6 +24,8 @@ struct FDefaultContent
     UClass* Square = nullptr;
     UClass* Ghost = nullptr;
     UClass* BattleStateWidget = nullptr;
+    UClass* NetworkManager = nullptr;
+    UClass* Fove = nullptr;
 };
 FDefaultContent& Content()
 {
@@ -46,10 +51,36 @@ const UE::Content::FContentRegistrar DefaultContent([] {
                     if (AMatchDirector* Director = AMatchDirector::Find(S))
                         Director->OnTurnChanged(isActive);
                 })
-            .On("ExecuteEndGameEvent", [](AWispenStateManager* S, bool isWin) {
+            .On("ExecuteEndGameEvent",
+                [](AWispenStateManager* S, bool isWin) {
+                    if (AMatchDirector* Director = AMatchDirector::Find(S))
+                        Director->OnGameEnded(isWin);
+                })
+            .On("EventOnPlayerConnected",
+                [](AWispenStateManager* S, int32 PlayerNr) {
+                    if (AMatchDirector* Director = AMatchDirector::Find(S))
+                        Director->OnPlayerConnected(PlayerNr);
+                })
+            .On("EventOnPlayerDisconnected",
+                [](AWispenStateManager* S, int32 PlayerNr) {
+                    if (AMatchDirector* Director = AMatchDirector::Find(S))
+                        Director->OnPlayerDisconnected(PlayerNr);
+                })
+            .On("HmdDataReceivedEvent", [](AWispenStateManager* S, const FHmdData& Data) {
                 if (AMatchDirector* Director = AMatchDirector::Find(S))
-                    Director->OnGameEnded(isWin);
+                    Director->OnOpponentSample(Data);
             });
+    C.NetworkManager =
+        TContentClass<AWispenNetworkManager>("BP_WispenNetworkManager", "/Game/Blueprints/BP_WispenNetworkManager")
+            .On("onLeaveRoomFinished", [](AWispenNetworkManager* N) {
+                if (AMatchDirector* Director = AMatchDirector::Find(N))
+                    Director->OnLeftRoom();
+            });
+    // The headset's eyes look straight ahead of the head; the eyes stay open.
+    C.Fove = TContentClass<AFoveAPIActor>("BP_FoveAPI", "/Game/Blueprints/BP_FoveAPI")
+                 .On("GetEyeGaze_inWorldSpace",
+                     [](AFoveAPIActor*, bool, FVector& L, FVector& R) { L = R = FVector(1, 0, 0); })
+                 .On("GetEyesClosed", [](AFoveAPIActor*, bool& L, bool& R) { L = R = false; });
 
     C.Cell = TContentClass<ACellActor>("BP_Cell", "/Game/Blueprints/BP_Cell");
     C.Square = TContentClass<ASquareActor>("BP_Square", "/Game/Blueprints/BP_Square")
@@ -102,7 +133,7 @@ FLevelDescription WispenContent::MakeDefaultLevel()
     Level.Actors.Add({C.StateManager, {}, {}, {}});
     Level.Actors.Add({AWispenGameManager::StaticClass(), {}, {}, {}});
     // Offline unless -online; -server=host:port names a local realtime server.
-    Level.Actors.Add({AWispenNetworkManager::StaticClass(), {}, {}, [](AActor* A) {
+    Level.Actors.Add({C.NetworkManager, {}, {}, [](AActor* A) {
                           auto* Network = static_cast<AWispenNetworkManager*>(A);
                           FString Server;
                           Network->OfflineMode = !FParse::Param(FCommandLine::Get(), "online");
@@ -122,10 +153,29 @@ FLevelDescription WispenContent::MakeDefaultLevel()
     if (UClass* Ai = UE::Reflection::FindClass(FName("BattleAITypeB"));
         Ai && !FParse::Param(FCommandLine::Get(), "online"))
         Level.Actors.Add({Ai, {}, {}, {}});
-    Level.Actors.Add({AMatchDirector::StaticClass(), {}, {}, [](AActor* A) {
+    // -headset=simulated: the executable has installed a simulated headset; its samples go to the
+    // opponent ten times a second.
+    FString Headset;
+    const bool bHeadset = FParse::Value(FCommandLine::Get(), "-headset=", Headset) && Headset == "simulated";
+    if (bHeadset)
+    {
+        Level.Actors.Add({C.Fove, {}, {}, {}});
+        Level.Actors.Add({AFoveDataPublisher::StaticClass(), {}, {}, [](AActor* A) {
+                              auto* Publisher = static_cast<AFoveDataPublisher*>(A);
+                              Publisher->manager = static_cast<AWispenNetworkManager*>(
+                                  UGameplayStatics::GetActorOfClass(A, AWispenNetworkManager::StaticClass()));
+                              Publisher->foveApi = static_cast<AFoveAPIActor*>(
+                                  UGameplayStatics::GetActorOfClass(A, AFoveAPIActor::StaticClass()));
+                          }});
+    }
+    Level.Actors.Add({AMatchDirector::StaticClass(), {}, {}, [bHeadset](AActor* A) {
                           auto* Director = static_cast<AMatchDirector*>(A);
                           Director->bAutoplay = FParse::Param(FCommandLine::Get(), "autoplay");
                           Director->bOnline = FParse::Param(FCommandLine::Get(), "online");
+                          Director->bHeadset = bHeadset;
+                          // Online the clock is the system's: an unattended match keeps a brisk pace.
+                          if (Director->bAutoplay && Director->bOnline)
+                              Director->AnimationSeconds = Director->AiThinkSeconds = 0.05f;
                       }});
     return Level;
 }

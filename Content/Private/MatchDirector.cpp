@@ -2,6 +2,9 @@
 #include "Battle/Item/ItemBase.h"
 #include "Battle/Item/ItemManager.h"
 #include "BoardManager.h"
+#include "GameplayStatics.h"
+#include "HeadMountedDisplay.h"
+#include "PlayerCameraManager.h"
 #include "InputComponent.h"
 #include "ClassBuilder.h"
 #include "QVNBlueprintFunctionLibrary.h"
@@ -9,7 +12,9 @@
 #include "WispenGameManager.h"
 #include "WispenNetworkManager.h"
 #include "WispenStateManager.h"
+#include <cmath>
 #include <cstdlib>
+#include <random>
 
 IMPLEMENT_CLASS(AMatchDirector);
 void AMatchDirector::Register(TClassBuilder<AMatchDirector>& B)
@@ -19,8 +24,11 @@ void AMatchDirector::Register(TClassBuilder<AMatchDirector>& B)
         .Property<&AMatchDirector::ArrangementSeconds>("ArrangementSeconds", CPF_EditAnywhere)
         .Property<&AMatchDirector::bAutoplay>("bAutoplay", CPF_EditAnywhere)
         .Property<&AMatchDirector::bOnline>("bOnline", CPF_EditAnywhere)
+        .Property<&AMatchDirector::MeetingSeconds>("MeetingSeconds", CPF_EditAnywhere)
+        .Property<&AMatchDirector::bHeadset>("bHeadset", CPF_EditAnywhere)
         .Function<&AMatchDirector::OnConnected>("OnConnected", {"bSuccess"})
-        .Function<&AMatchDirector::OnJoined>("OnJoined", {"bSuccess"});
+        .Function<&AMatchDirector::OnJoined>("OnJoined", {"bSuccess"})
+        .Function<&AMatchDirector::OnFoundWaitingPlayer>("OnFoundWaitingPlayer");
 }
 
 namespace
@@ -31,6 +39,13 @@ template<typename A>
 void Stage(AWispenStateManager* S, const char* Name, A Arg)
 {
     CallFunctionByName<void(A)>(S, FName(Name), Arg);
+}
+// A random back-off before joining again: two players that left their rooms at the same moment
+// come back at different times, so that one finds the other's room.
+double BackOffSeconds()
+{
+    static std::mt19937 Random{std::random_device{}()};
+    return std::uniform_real_distribution<double>(0.1, 1.5)(Random);
 }
 } // namespace
 
@@ -63,10 +78,13 @@ void AMatchDirector::OnPhase(AWispenStateManager* S, ENetworkSequence Phase)
         }
         if (AWispenNetworkManager* Network = S->GetNetworkManager())
         {
+            OnlineStage = EStage::Connecting;
             FPhotonEventResult Connected;
             Connected.BindDynamic(this, &AMatchDirector::OnConnected);
             Network->PhotonConnect("Player", Connected);
         }
+        else
+            Fail(EMatchExit::NoServer, "The level has no network manager");
         break;
     case ENetworkSequence::Summons:
         Stage(S, "SummonsPlayer", ECharacterType::CT_Lio);
@@ -94,7 +112,10 @@ void AMatchDirector::OnPhase(AWispenStateManager* S, ENetworkSequence Phase)
 
 void AMatchDirector::StartMatch(AWispenStateManager* S)
 {
-    Stage(S, "InitNetworkBinding");
+    if (bOnline)
+        OnlineStage = EStage::Playing;
+    else
+        Stage(S, "InitNetworkBinding"); // online it follows the connect result
     Stage(S, "InitGameBinding");
     Stage(S, "OnFinishLoadGame");
     Stage(S, "NotifyLocalPlayerInfo"); // after loading, so that it carries the room's number
@@ -128,11 +149,27 @@ void AMatchDirector::OnConnected(bool bSuccess)
 {
     AWispenStateManager* S = StateManager();
     AWispenNetworkManager* Network = S ? S->GetNetworkManager() : nullptr;
+    if (OnlineStage != EStage::Connecting)
+        return;
     if (!bSuccess || !Network)
     {
-        UQVNBlueprintFunctionLibrary::DisplayError("Could not reach the realtime server");
+        Fail(EMatchExit::NoServer, "Could not reach the realtime server");
         return;
     }
+    // Bound before anything can arrive: the opponent's first commands may come with its arrival.
+    Stage(S, "InitNetworkBinding");
+    Network->OnFoundWatingPlayer.AddDynamic(this, &AMatchDirector::OnFoundWaitingPlayer);
+    MeetingEndsAt = Now() + MeetingSeconds;
+    JoinRoom();
+}
+
+void AMatchDirector::JoinRoom()
+{
+    AWispenStateManager* S = StateManager();
+    AWispenNetworkManager* Network = S ? S->GetNetworkManager() : nullptr;
+    if (!Network)
+        return;
+    OnlineStage = EStage::Joining;
     FPhotonEventResult Joined;
     Joined.BindDynamic(this, &AMatchDirector::OnJoined);
     Network->PhotonJoinRoom(Joined);
@@ -140,13 +177,118 @@ void AMatchDirector::OnConnected(bool bSuccess)
 
 void AMatchDirector::OnJoined(bool bSuccess)
 {
+    if (OnlineStage != EStage::Joining)
+        return;
     if (!bSuccess)
     {
-        UQVNBlueprintFunctionLibrary::DisplayError("Could not join a room");
+        Fail(EMatchExit::NoRoom, "Could not join a room");
+        return;
+    }
+    AWispenStateManager* S = StateManager();
+    AWispenNetworkManager* Network = S ? S->GetNetworkManager() : nullptr;
+    if (!Network)
+        return;
+    if (Network->GetPlayerNum() >= 2)
+    {
+        StartMatch(S);
         return;
     }
     UQVNBlueprintFunctionLibrary::Display("Waiting for an opponent");
-    bWaitingForOpponent = true;
+    OnlineStage = EStage::Waiting;
+    Network->setListeningForWatingPlayerFlag(true);
+}
+
+// Another player waits alone in a room of their own: leave ours and join again after a random
+// back-off, so that one of the two joins the other's room.
+void AMatchDirector::OnFoundWaitingPlayer()
+{
+    AWispenStateManager* S = StateManager();
+    AWispenNetworkManager* Network = S ? S->GetNetworkManager() : nullptr;
+    if (OnlineStage != EStage::Waiting || !Network || Network->GetPlayerNum() >= 2 ||
+        Network->GetWaitingRoomCount() < 2)
+        return;
+    OnlineStage = EStage::Leaving;
+    Network->setListeningForWatingPlayerFlag(false);
+    UQVNBlueprintFunctionLibrary::Display("Another player is waiting: changing rooms");
+    Network->PhotonLeaveRoom();
+}
+
+void AMatchDirector::OnLeftRoom()
+{
+    if (OnlineStage != EStage::Leaving)
+        return;
+    OnlineStage = EStage::BackingOff;
+    RejoinAt = Now() + BackOffSeconds();
+}
+
+void AMatchDirector::OnPlayerConnected(int32)
+{
+    AWispenStateManager* S = StateManager();
+    AWispenNetworkManager* Network = S ? S->GetNetworkManager() : nullptr;
+    if (OnlineStage == EStage::Waiting && Network && Network->GetPlayerNum() >= 2)
+    {
+        Network->setListeningForWatingPlayerFlag(false);
+        StartMatch(S);
+    }
+}
+
+void AMatchDirector::OnPlayerDisconnected(int32)
+{
+    if (OnlineStage != EStage::Playing || bGameOver)
+        return; // after the end the opponent's leaving is expected
+    Fail(EMatchExit::OpponentLeft, "Your opponent left: the match is over");
+}
+
+void AMatchDirector::Fail(int32 Code, const FString& Reason)
+{
+    UQVNBlueprintFunctionLibrary::DisplayError(Reason);
+    Finish(Code, Reason);
+}
+
+void AMatchDirector::Finish(int32 Code, const FString& Reason)
+{
+    if (bRunOver)
+        return;
+    if (AWispenStateManager* S = StateManager(); S && bOnline)
+        Stage(S, "QuitBattle");
+    OnlineStage = EStage::Over;
+    AiTurnAt = LocalTurnAt = ArrangementEndsAt = QuitAt = -1;
+    bRunOver = true;
+    ExitCode = Code;
+    EndReason = Reason;
+}
+
+void AMatchDirector::EndRun() { Finish(EMatchExit::Played, "You left the match"); }
+
+void AMatchDirector::TickOnline()
+{
+    AWispenStateManager* S = StateManager();
+    AWispenNetworkManager* Network = S ? S->GetNetworkManager() : nullptr;
+    if (!Network || OnlineStage == EStage::Offline || OnlineStage == EStage::Connecting || OnlineStage == EStage::Over)
+        return;
+    const double T = Now();
+    if (!Network->IsConnected())
+    {
+        Fail(EMatchExit::ConnectionLost, "Lost the connection to the realtime server");
+        return;
+    }
+    if (OnlineStage == EStage::Playing)
+    {
+        if (!Network->IsInRoom())
+            Fail(EMatchExit::ConnectionLost, "Lost the connection to the realtime server");
+        else if (QuitAt >= 0 && T >= QuitAt)
+            Finish(EMatchExit::Played, bWon ? "You win" : "You lose");
+        return;
+    }
+    if (T >= MeetingEndsAt)
+    {
+        Fail(EMatchExit::NoRoom, FString::Printf("No opponent came within %.0f s", MeetingSeconds));
+        return;
+    }
+    if (OnlineStage == EStage::Waiting && Network->GetPlayerNum() >= 2)
+        OnPlayerConnected(0);
+    else if (OnlineStage == EStage::BackingOff && T >= RejoinAt)
+        JoinRoom();
 }
 
 void AMatchDirector::OnTurnChanged(bool bLocalTurn)
@@ -166,6 +308,11 @@ void AMatchDirector::OnGameEnded(bool bWin)
     bWon = bWin;
     AiTurnAt = LocalTurnAt = -1;
     UQVNBlueprintFunctionLibrary::Display(bWin ? "You win" : "You lose");
+    // Online the match stays up a little, so that the opponent sees the end before we leave.
+    if (bOnline)
+        QuitAt = Now() + LingerSeconds;
+    else if (bAutoplay)
+        Finish(EMatchExit::Played, bWin ? "You win" : "You lose");
 }
 
 void AMatchDirector::AnimateGhost(AGhostActor* Ghost) { PendingFinishes.Add({Ghost, Now() + AnimationSeconds}); }
@@ -173,17 +320,17 @@ void AMatchDirector::AnimateGhost(AGhostActor* Ghost) { PendingFinishes.Add({Gho
 void AMatchDirector::Tick(float DeltaSeconds)
 {
     Super::Tick(DeltaSeconds);
-    const double T = Now();
-    if (bWaitingForOpponent)
+    if (bRunOver)
+        return;
+    if (bOnline)
     {
-        AWispenStateManager* S = StateManager();
-        AWispenNetworkManager* Network = S ? S->GetNetworkManager() : nullptr;
-        if (Network && Network->GetPlayerNum() >= 2)
-        {
-            bWaitingForOpponent = false;
-            StartMatch(S);
-        }
+        TickOnline();
+        if (bRunOver)
+            return;
     }
+    if (bHeadset)
+        AimHeadset();
+    const double T = Now();
     TArray<FPendingFinish> Due;
     std::erase_if(PendingFinishes, [&](const FPendingFinish& P) {
         if (P.At > T)
@@ -235,9 +382,22 @@ void AMatchDirector::PlayLocalTurn()
     ABoardManager* Board = Game ? Game->GetBoardManager() : nullptr;
     if (!Board || bGameOver)
         return;
+    // Only on this side's own turn, while its input is on: the peer's moves arrive on their own.
+    if (S->TurnPlayerNumber != Game->LocalPlayerId || !Game->InputActive)
+        return;
     const int32 Me = Game->LocalPlayerId;
     const int32 OwnGoal = Game->IsPlayer1Side ? ESquareType::SQ_GoalPlayer1Side : ESquareType::SQ_GoalPlayer2Side;
     const int32 OtherGoal = Game->IsPlayer1Side ? ESquareType::SQ_GoalPlayer2Side : ESquareType::SQ_GoalPlayer1Side;
+    TArray<const ASquareActor*> Goals;
+    for (const ACellActor* Cell : Board->Cells)
+        if (Cell && Cell->SquareActor && Cell->SquareActor->SquareType == OtherGoal)
+            Goals.Add(Cell->SquareActor);
+    auto GoalDistance = [&Goals](int32 Column, int32 Row) {
+        int32 Best = 1000;
+        for (const ASquareActor* G : Goals)
+            Best = std::min(Best, std::abs(G->Column - Column) + std::abs(G->Row - Row));
+        return Best;
+    };
     struct FMove
     {
         int32 From, To, Score;
@@ -260,7 +420,12 @@ void AMatchDirector::PlayLocalTurn()
                 To->SquareActor->ItemOnSquare == EItemTypeOnSquare::PROHIBIT ||
                 (To->GhostActor && To->GhostActor->OwnerPlayerId == Me))
                 continue;
-            const int32 Score = (Type == OtherGoal ? 100 : 0) + (To->GhostActor ? 10 : 0) + std::rand() % 5;
+            // Blue ghosts head for the opponent's goals.
+            const int32 Closer = bRed ? 0
+                                      : GoalDistance(From->Column, From->Row) -
+                                            GoalDistance(To->SquareActor->Column, To->SquareActor->Row);
+            const int32 Score =
+                (Type == OtherGoal ? 100 : 0) + (To->GhostActor ? 10 : 0) + 3 * Closer + std::rand() % 5;
             Moves.Add({From->SquareId, To->SquareActor->SquareId, Score});
         }
     }
@@ -271,4 +436,59 @@ void AMatchDirector::PlayLocalTurn()
         if (M.Score > Best->Score)
             Best = &M;
     Game->MoveGhost(Best->From, Best->To, false);
+}
+
+// The simulated headset looks at the cursor square from above the board's centre.
+void AMatchDirector::AimHeadset()
+{
+    const auto Device = std::dynamic_pointer_cast<FSimulatedHeadMountedDisplay>(FHeadMountedDisplay::GetDevice());
+    AWispenStateManager* S = StateManager();
+    AWispenGameManager* Game = S ? S->GetGameManager() : nullptr;
+    ABoardManager* Board = Game ? Game->GetBoardManager() : nullptr;
+    if (!Device || !Board || Board->Cells.Num() == 0)
+        return;
+    FVector Centre;
+    int32 Squares = 0;
+    for (ACellActor* Cell : Board->Cells)
+        if (Cell && Cell->SquareActor)
+        {
+            // The gaze line stops on a square.
+            Cell->SquareActor->bBlocksTraces = true;
+            Cell->SquareActor->CollisionExtent = FVector(Board->SquareMargin / 2, Board->SquareMargin / 2, 1.f);
+            Centre = Centre + Cell->SquareActor->GetActorLocation();
+            ++Squares;
+        }
+    const ACellActor* Cursor = Game->CursorCell;
+    if (Squares == 0 || !Cursor || !Cursor->SquareActor)
+        return;
+    Centre = Centre * (1.f / float(Squares));
+    const FVector Head = Centre + FVector(0, 0, 600.f);
+    const APlayerCameraManager* Camera = UGameplayStatics::GetPlayerCameraManager(this, 0);
+    const FVector CameraLocation = Camera ? Camera->GetCameraLocation() : FVector();
+    const FQuat CameraRotation = Camera ? Camera->GetCameraRotation().Quaternion() : FQuat::Identity();
+    Device->Position = Head - CameraLocation;
+    Device->Orientation = CameraRotation.Inverse() *
+                          FQuat::FindBetweenVectors(FVector(1, 0, 0), Cursor->SquareActor->GetActorLocation() - Head);
+}
+
+void AMatchDirector::OnOpponentSample(const FHmdData& Data)
+{
+    ++ReceivedSamples;
+    AWispenStateManager* S = StateManager();
+    AWispenGameManager* Game = S ? S->GetGameManager() : nullptr;
+    ABoardManager* Board = Game ? Game->GetBoardManager() : nullptr;
+    OpponentGazeSquareId = -1;
+    if (!Board || Data.lookAtPosition == FVector()) // no square under the opponent's gaze
+        return;
+    const float Reach = Board->SquareMargin / 2 + 1.f;
+    for (ACellActor* Cell : Board->Cells)
+        if (Cell && Cell->SquareActor)
+        {
+            const FVector D = Cell->SquareActor->GetActorLocation() - Data.lookAtPosition;
+            if (std::fabs(D.X) <= Reach && std::fabs(D.Y) <= Reach)
+            {
+                OpponentGazeSquareId = Cell->SquareActor->SquareId;
+                return;
+            }
+        }
 }

@@ -1,14 +1,26 @@
 #pragma once
 #include "Actor.h"
+#include "HmdData.h"
 #include "WispenTypes.h"
 #include <algorithm>
 
 class AGhostActor;
 class AWispenStateManager;
 
+// How a run ended, as the executable's exit code.
+namespace EMatchExit
+{
+constexpr int32 Played = 0;         // the match was played to its end, or the player quit
+constexpr int32 NoServer = 3;       // the realtime server could not be reached
+constexpr int32 NoRoom = 4;         // no room could be joined, or no opponent came in time
+constexpr int32 OpponentLeft = 5;   // the opponent left before the end
+constexpr int32 ConnectionLost = 6; // the connection to the server was lost
+} // namespace EMatchExit
+
 // The default level's match director: what the level's Blueprints do between the native
 // calls. It runs each phase's stage, ends ghost animations after a short while, plays the
-// battle AI's turns, and with Autoplay also plays the local side.
+// battle AI's turns, and with Autoplay also plays the local side. Online it connects, finds an
+// opponent, and ends the run when the match is over or cannot go on.
 class AMatchDirector : public AActor
 {
     UCLASS_BODY(AMatchDirector, AActor)
@@ -28,15 +40,34 @@ public:
     void ChooseItem(int32 ItemType);
     void OnItemUsed();
 
-    // Online: the realtime connection's results, and the wait for the opponent.
+    // Online: the realtime connection's results, the room's players, and the wait for an opponent.
     void OnConnected(bool bSuccess);
     void OnJoined(bool bSuccess);
+    void OnFoundWaitingPlayer();
+    void OnLeftRoom();
+    void OnPlayerConnected(int32 PlayerNr);
+    void OnPlayerDisconnected(int32 PlayerNr);
+    // A headset sample of the opponent.
+    void OnOpponentSample(const FHmdData& Data);
+
+    // The run is over: the executable stops and exits with ExitCode, showing EndReason.
+    bool IsRunOver() const { return bRunOver; }
+    // The player stops the run: online, the connection is closed first.
+    void EndRun();
+    // The square the opponent looks at, or -1.
+    int32 GetOpponentGazeSquareId() const { return OpponentGazeSquareId; }
+    int32 GetReceivedSampleCount() const { return ReceivedSamples; }
 
     float AnimationSeconds = 0.3f;
     float AiThinkSeconds = 0.6f;
     float ArrangementSeconds = 30.0f;
+    // Online: how long to look for an opponent, and how long a finished match stays up.
+    float MeetingSeconds = 60.0f;
+    float LingerSeconds = 2.0f;
     bool bAutoplay = false;
     bool bOnline = false;
+    // The headset is a simulated device that looks at the cursor square.
+    bool bHeadset = false;
     bool bGameOver = false;
     bool bWon = false; // with bGameOver: the local player won
 
@@ -45,11 +76,24 @@ public:
     {
         return ArrangementEndsAt < 0 ? -1.0 : std::max(0.0, ArrangementEndsAt - Now());
     }
+    int32 ExitCode = EMatchExit::Played;
+    FString EndReason;
 
     // The director of the world, or null.
     static AMatchDirector* Find(const UObject* Context);
 
 private:
+    enum class EStage : uint8
+    {
+        Offline,
+        Connecting,
+        Joining,
+        Waiting,
+        Leaving,
+        BackingOff,
+        Playing,
+        Over,
+    };
     struct FPendingFinish
     {
         TWeakObjectPtr<AGhostActor> Ghost;
@@ -59,12 +103,24 @@ private:
     double AiTurnAt = -1;
     double LocalTurnAt = -1;
     double ArrangementEndsAt = -1;
-    bool bWaitingForOpponent = false;
+    double MeetingEndsAt = -1;
+    double RejoinAt = -1;
+    double QuitAt = -1;
+    EStage OnlineStage = EStage::Offline;
+    bool bRunOver = false;
+    int32 OpponentGazeSquareId = -1;
+    int32 ReceivedSamples = 0;
 
     double Now() const;
     void PlayAiTurn();
     void PlayLocalTurn();
+    void JoinRoom();
+    void TickOnline();
+    void AimHeadset();
     // Loading done: set up the battle and end the (absent) cut scene.
     void StartMatch(AWispenStateManager* S);
+    // The match cannot be played or go on: say why, close the connection, end the run.
+    void Fail(int32 Code, const FString& Reason);
+    void Finish(int32 Code, const FString& Reason);
     AWispenStateManager* StateManager() const;
 };

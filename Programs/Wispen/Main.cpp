@@ -4,6 +4,7 @@
 #include "DefaultLevel.h"
 #include "EngineLoop.h"
 #include "GameplayStatics.h"
+#include "HeadMountedDisplay.h"
 #include "MatchDirector.h"
 #include "PlayerController.h"
 #include "OpponentGaze.h"
@@ -39,14 +40,28 @@ int main(int argc, char** argv)
         return 2;
     }
     const bool bHeadless = FParse::Param(FCommandLine::Get(), "headless");
+    const bool bOnline = FParse::Param(FCommandLine::Get(), "online");
+    // -headset=simulated: a simulated headset whose gaze follows the cursor square.
+    FString Headset;
+    if (FParse::Value(FCommandLine::Get(), "-headset=", Headset))
+    {
+        if (Headset != "simulated")
+        {
+            std::fprintf(stderr, "Wispen: -headset= takes simulated\n");
+            return 2;
+        }
+        FHeadMountedDisplay::InstallSimulatedFove();
+    }
 
     for (int Signal : {SIGINT, SIGTERM, SIGQUIT, SIGHUP})
         std::signal(Signal, OnSignal);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
-    // Headless runs are unpaced, on a clock that advances exactly one frame per frame.
+    // Headless offline runs are unpaced, on a clock that advances exactly one frame per frame.
+    // Online both machines keep the system clock, so that they agree on the time of each phase.
+    const bool bOwnClock = bHeadless && !bOnline;
     FManualClock HeadlessClock(FDateTime::UtcNow().GetTicks());
-    if (bHeadless)
+    if (bOwnClock)
         FClock::Set(&HeadlessClock);
 
     // A terminal that refuses raw mode is left as it was: plain lines for an unattended run,
@@ -82,7 +97,6 @@ int main(int argc, char** argv)
     const auto Frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FrameSeconds));
     auto Next = Clock::now();
     std::vector<FKey> Held;
-    int64 FramesAfterEnd = 0;
     for (int64 N = 0; !GQuit && (FrameLimit == 0 || N < FrameLimit); ++N)
     {
         // A typed key is pressed for one frame, then released.
@@ -105,7 +119,11 @@ int main(int argc, char** argv)
         for (const FKey& K : Held)
             Player->InputKey(K, IE_Pressed);
         if (Typed.bQuit)
+        {
+            if (AMatchDirector* Director = AMatchDirector::Find(World))
+                Director->EndRun();
             break;
+        }
         if (Typed.bHelp)
             Screen.ToggleHelp();
         if (Typed.Scroll)
@@ -113,7 +131,7 @@ int main(int argc, char** argv)
         if (AMatchDirector* Director = AMatchDirector::Find(World); Director && Typed.ItemChoice >= 0)
             Director->ChooseItem(Typed.ItemChoice);
 
-        if (bHeadless)
+        if (bOwnClock)
             Loop.Tick(FrameSeconds, &HeadlessClock);
         else
         {
@@ -123,9 +141,8 @@ int main(int argc, char** argv)
         }
         Screen.EndFrame(World, OpponentGazeSquare(World));
 
-        // An unattended match ends the run shortly after its end.
-        const AMatchDirector* Director = AMatchDirector::Find(World);
-        if (Director && Director->bAutoplay && Director->bGameOver && ++FramesAfterEnd > 30)
+        // The director ends the run: a finished unattended or online match, or one that cannot go on.
+        if (const AMatchDirector* Director = AMatchDirector::Find(World); Director && Director->IsRunOver())
             break;
     }
     if (bInteractive)
@@ -134,7 +151,21 @@ int main(int argc, char** argv)
         FTerminalSignals::Uninstall();
         std::printf("Wispen: %s\n", *Screen.LastTurn());
     }
+    int ExitCode = 0;
+    FString Reason;
+    if (AMatchDirector* Director = AMatchDirector::Find(World))
+    {
+        if (GQuit)
+            Director->EndRun();
+        ExitCode = Director->ExitCode;
+        Reason = Director->EndReason;
+        if (Director->bHeadset && Director->bOnline)
+            std::printf("Received %d headset samples from the opponent\n", Director->GetReceivedSampleCount());
+    }
     Loop.EndWorld();
     FClock::Set(nullptr);
-    return 0;
+    FHeadMountedDisplay::UninstallSimulatedFove();
+    if (ExitCode != 0)
+        std::fprintf(stderr, "Wispen: %s\n", *Reason);
+    return ExitCode;
 }

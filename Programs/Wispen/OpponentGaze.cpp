@@ -1,4 +1,9 @@
 #include "OpponentGaze.h"
+#include "MatchDirector.h"
+#include "World.h"
 
-// No received gaze is kept yet: the mark stays off until the headset's gaze square is read here.
-int32 OpponentGazeSquare(UWorld*) { return -1; }
+int32 OpponentGazeSquare(UWorld* World)
+{
+    const AMatchDirector* Director = AMatchDirector::Find(World);
+    return Director ? Director->GetOpponentGazeSquareId() : -1;
+}

@@ -1,4 +1,5 @@
 #include "NetworkCommands.h"
+#include "QVNBlueprintFunctionLibrary.h"
 
 using namespace ExitGames::Common;
 
@@ -55,6 +56,30 @@ FHmdData WispenProtocol::ReadHmdData(const Hashtable& T)
     return D;
 }
 
-int32 WispenProtocol::ReadInt32(const Hashtable& T, uint8 Key) { return T.getValueOr<int32_t>(uint8_t(Key), 0); }
-int64 WispenProtocol::ReadInt64(const Hashtable& T, uint8 Key) { return T.getValueOr<int64_t>(uint8_t(Key), 0); }
+const char* WispenProtocol::CommandName(uint8 Command)
+{
+    switch (Command)
+    {
+    case COM_SEQUENCE_UPDATE: return "COM_SEQUENCE_UPDATE";
+    case COM_ARRANGEMENT: return "COM_ARRANGEMENT";
+    case COM_PLAYER_INFO: return "COM_PLAYER_INFO";
+    case COM_HMD_DATA: return "COM_HMD_DATA";
+    case COM_FINISH_CUTSCENE: return "COM_FINISH_CUTSCENE";
+    case COM_READY_GAME_START: return "COM_READY_GAME_START";
+    case COM_MOVE: return "COM_MOVE";
+    case COM_EXCHANGE: return "COM_EXCHANGE";
+    case COM_ITEM: return "COM_ITEM";
+    case COM_SELECT_GHOST: return "COM_SELECT_GHOST";
+    case COM_DESELECT_GHOST: return "COM_DESELECT_GHOST";
+    default: return nullptr;
+    }
+}
+
+void WispenProtocol::ReportMalformed(uint8 Command, const std::string& Problem)
+{
+    const char* Name = CommandName(Command);
+    UQVNBlueprintFunctionLibrary::DisplayError(
+        FString::Printf("Malformed %s ignored: %s", Name ? Name : "command", Problem.c_str()));
+}
+
 uint8 WispenProtocol::ReadCommand(const Hashtable& T) { return T.getValueOr<uint8_t>(uint8_t(KEY_COMMAND), 0); }

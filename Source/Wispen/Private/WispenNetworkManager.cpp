@@ -6,6 +6,7 @@
 #include "NetworkListener.h"
 #include "PlatformMisc.h"
 #include "QVNBlueprintFunctionLibrary.h"
+#include <algorithm>
 #include <cstdlib>
 
 using namespace ExitGames;
@@ -40,12 +41,22 @@ namespace
 // The application's identity on the realtime service. Settings: -PhotonAppId= and
 // -PhotonNameServer= on the command line; the defaults name the local server.
 constexpr const char* DefaultAppId = "6f1b3c2a-9d4e-4f7a-8b21-3c5d7e9f0a14";
+// Time without an answer after which the server counts as gone: -PhotonTimeoutMs= overrides it.
+constexpr uint32_t DefaultTimeoutMs = 3000;
 const char* const AppVersion = "3.2";
 
 FString Setting(const char* Name, const char* Default)
 {
     FString Value;
     return FParse::Value(FCommandLine::Get(), Name, Value) && !Value.IsEmpty() ? Value : FString(Default);
+}
+
+uint32_t TimeoutMs()
+{
+    const FString Text = Setting("PhotonTimeoutMs=", "");
+    char* End = nullptr;
+    const unsigned long N = Text.IsEmpty() ? 0 : std::strtoul(*Text, &End, 10);
+    return N >= 100 && N <= 600000 && End && *End == '\0' ? static_cast<uint32_t>(N) : DefaultTimeoutMs;
 }
 
 // Engine text from the kit's UTF-8: code points above U+FFFF become "?".
@@ -123,6 +134,7 @@ void AWispenNetworkManager::PhotonConnect(const FString playerName, FPhotonEvent
                                                              Common::JString(*Setting("PhotonAppId=", DefaultAppId)),
                                                              Common::JString(AppVersion), uint8(0), true, uint8(0));
     photonClient = listenerClient.get();
+    photonClient->setDisconnectTimeout(TimeoutMs());
     networkListener->client = photonClient;
     localPlayer = &photonClient->getLocalPlayer();
     networkListener->connectCallback = [callback](bool bSuccess) { callback.ExecuteIfBound(bSuccess); };
@@ -180,6 +192,22 @@ void AWispenNetworkManager::PhotonLeaveRoom()
 bool AWispenNetworkManager::IsInRoom() const
 {
     return photonClient && photonClient->getState() == LoadBalancing::PeerStates::Joined;
+}
+
+bool AWispenNetworkManager::IsConnected() const
+{
+    if (!photonClient)
+        return false;
+    const int State = photonClient->getState();
+    return State != LoadBalancing::PeerStates::Disconnected && State != LoadBalancing::PeerStates::PeerCreated &&
+           State != LoadBalancing::PeerStates::Uninitialized;
+}
+
+int32 AWispenNetworkManager::GetWaitingRoomCount() const
+{
+    if (!photonClient)
+        return 0;
+    return std::max(0, 2 * photonClient->getCountGamesRunning() - photonClient->getCountPlayersIngame());
 }
 
 bool AWispenNetworkManager::IsMasterClient()
@@ -263,101 +291,81 @@ void AWispenNetworkManager::updateAppStats()
 
 // ---- Senders ----
 
-template<typename... KV>
-void AWispenNetworkManager::Send(uint8 EventCode, uint8 Command, bool bReliable, KV&&... KeyValues)
+using namespace WispenProtocol;
+
+template<typename TArgs>
+void AWispenNetworkManager::Send(uint8 EventCode, const TArgs& Args)
 {
     if (OfflineMode || !photonClient)
         return;
-    Common::Hashtable Table;
-    Table.put(uint8_t(WispenProtocol::KEY_COMMAND), Common::Object(uint8_t(Command)));
-    (Table.put(std::forward<KV>(KeyValues).first, std::forward<KV>(KeyValues).second), ...);
-    photonClient->opRaiseEvent(bReliable, Table, EventCode, LoadBalancing::RaiseEventOptions());
+    photonClient->opRaiseEvent(true, Encode(Args), EventCode, LoadBalancing::RaiseEventOptions());
 }
 
 namespace
 {
-using FEntry = std::pair<Common::Key, Common::Object>;
-FEntry Arg(uint8 Key, int32 Value) { return {Common::Key(uint8_t(Key)), Common::Object(int32_t(Value))}; }
-FEntry Time(uint8 Key, const FDateTime& Value)
+FSequenceUpdate SequenceUpdate(ENetworkSequence Sequence, const FDateTime& ExecuteAt)
 {
-    return {Common::Key(uint8_t(Key)), Common::Object(int64_t(Value.GetTicks()))};
+    return {int32(Sequence), FDateTime::UtcNow().GetTicks(), ExecuteAt.GetTicks()};
 }
 } // namespace
 
-using namespace WispenProtocol;
-
 void AWispenNetworkManager::SendSequenceUpdateRequest(ENetworkSequence sequence, FDateTime executeAt)
 {
-    Send(CODE_REQ, COM_SEQUENCE_UPDATE, true, Arg(2, int32(sequence)), Time(3, FDateTime::UtcNow()),
-         Time(4, executeAt));
+    Send(CODE_REQ, SequenceUpdate(sequence, executeAt));
 }
-void AWispenNetworkManager::SendFinishCutsceneRequest() { Send(CODE_REQ, COM_FINISH_CUTSCENE, true); }
-void AWispenNetworkManager::SendReadyGameStartRequest() { Send(CODE_REQ, COM_READY_GAME_START, true); }
+void AWispenNetworkManager::SendFinishCutsceneRequest() { Send(CODE_REQ, FFinishCutscene()); }
+void AWispenNetworkManager::SendReadyGameStartRequest() { Send(CODE_REQ, FReadyGameStart()); }
 void AWispenNetworkManager::SendMoveRequest(int32 fromSquareId, int32 toSquareId)
 {
-    Send(CODE_REQ, COM_MOVE, true, Arg(2, fromSquareId), Arg(3, toSquareId));
+    Send(CODE_REQ, FMove{fromSquareId, toSquareId});
 }
 void AWispenNetworkManager::SendExchangeRequest(int32 ghostIdA, int32 ghostIdB)
 {
-    Send(CODE_REQ, COM_EXCHANGE, true, Arg(2, ghostIdA), Arg(3, ghostIdB));
+    Send(CODE_REQ, FExchange{ghostIdA, ghostIdB});
 }
 void AWispenNetworkManager::SendItemRequest(int32 itemType, int32 target, int32 p1, int32 p2)
 {
-    Send(CODE_REQ, COM_ITEM, true, Arg(2, itemType), Arg(3, target), Arg(4, p1), Arg(5, p2));
+    Send(CODE_REQ, FItem{itemType, target, p1, p2});
 }
-void AWispenNetworkManager::SendSelectGhostRequest(int32 ghostId)
-{
-    Send(CODE_REQ, COM_SELECT_GHOST, true, Arg(2, ghostId));
-}
-void AWispenNetworkManager::SendDeselectGhostRequest(int32 ghostId)
-{
-    Send(CODE_REQ, COM_DESELECT_GHOST, true, Arg(2, ghostId));
-}
+void AWispenNetworkManager::SendSelectGhostRequest(int32 ghostId) { Send(CODE_REQ, FSelectGhost{ghostId}); }
+void AWispenNetworkManager::SendDeselectGhostRequest(int32 ghostId) { Send(CODE_REQ, FDeselectGhost{ghostId}); }
 
 void AWispenNetworkManager::SendSequenceUpdateResponse(ENetworkSequence sequence, FDateTime executeAt)
 {
-    Send(CODE_RES, COM_SEQUENCE_UPDATE, true, Arg(2, int32(sequence)), Time(3, FDateTime::UtcNow()),
-         Time(4, executeAt));
+    Send(CODE_RES, SequenceUpdate(sequence, executeAt));
 }
-void AWispenNetworkManager::SendFinishCutsceneResponse() { Send(CODE_RES, COM_FINISH_CUTSCENE, true); }
-void AWispenNetworkManager::SendReadyGameStartResponse() { Send(CODE_RES, COM_READY_GAME_START, true); }
+void AWispenNetworkManager::SendFinishCutsceneResponse() { Send(CODE_RES, FFinishCutscene()); }
+void AWispenNetworkManager::SendReadyGameStartResponse() { Send(CODE_RES, FReadyGameStart()); }
 void AWispenNetworkManager::SendMoveResponse(int32 fromSquareId, int32 toSquareId)
 {
-    Send(CODE_RES, COM_MOVE, true, Arg(2, fromSquareId), Arg(3, toSquareId));
+    Send(CODE_RES, FMove{fromSquareId, toSquareId});
 }
 void AWispenNetworkManager::SendExchangeResponse(int32 ghostIdA, int32 ghostIdB)
 {
-    Send(CODE_RES, COM_EXCHANGE, true, Arg(2, ghostIdA), Arg(3, ghostIdB));
+    Send(CODE_RES, FExchange{ghostIdA, ghostIdB});
 }
 void AWispenNetworkManager::SendItemResponse(int32 itemType, int32 target, int32 p1, int32 p2)
 {
-    Send(CODE_RES, COM_ITEM, true, Arg(2, itemType), Arg(3, target), Arg(4, p1), Arg(5, p2));
+    Send(CODE_RES, FItem{itemType, target, p1, p2});
 }
-void AWispenNetworkManager::SendSelectGhostResponse(int32 ghostId)
-{
-    Send(CODE_RES, COM_SELECT_GHOST, true, Arg(2, ghostId));
-}
-void AWispenNetworkManager::SendDeselectGhostResponse(int32 ghostId)
-{
-    Send(CODE_RES, COM_DESELECT_GHOST, true, Arg(2, ghostId));
-}
+void AWispenNetworkManager::SendSelectGhostResponse(int32 ghostId) { Send(CODE_RES, FSelectGhost{ghostId}); }
+void AWispenNetworkManager::SendDeselectGhostResponse(int32 ghostId) { Send(CODE_RES, FDeselectGhost{ghostId}); }
 
 void AWispenNetworkManager::SendArrangement(const TArray<AGhostActor*>& ghosts)
 {
-    Common::Int32Array Ids, Colours;
+    FArrangement Args;
     for (const AGhostActor* G : ghosts)
     {
-        Ids.push_back(G->GhostId);
-        Colours.push_back(G->Color);
+        Args.GhostIds.push_back(G->GhostId);
+        Args.Colours.push_back(G->Color);
     }
-    Send(CODE_PUB, COM_ARRANGEMENT, true, FEntry{Common::Key(uint8_t(2)), Common::Object(std::move(Ids))},
-         FEntry{Common::Key(uint8_t(3)), Common::Object(std::move(Colours))}, Arg(4, ghosts.Num()));
+    Args.Count = ghosts.Num();
+    Send(CODE_PUB, Args);
 }
 
 void AWispenNetworkManager::SendPlayerInfo(const FPlayerInfo& info)
 {
-    Send(CODE_PUB, COM_PLAYER_INFO, true, Arg(2, info.PlayerNumber),
-         FEntry{Common::Key(uint8_t(3)), Common::Object(Common::JString(*info.Name))}, Arg(4, int32(info.PlayerType)));
+    Send(CODE_PUB, FPlayerInfoCommand{info.PlayerNumber, Common::JString(*info.Name), int32(info.PlayerType)});
 }
 
 void AWispenNetworkManager::PublishHmdData(FHmdData hmdData)

@@ -33,98 +33,133 @@ void AWispenStateManager::OnCustomEvent(int32, uint8 eventCode, const ExitGames:
 
 void AWispenStateManager::EnqueueReceivedPhase(const ExitGames::Common::Hashtable& table)
 {
-    const ENetworkSequence Phase = static_cast<ENetworkSequence>(static_cast<uint8>(ReadInt32(table, 2)));
-    const FDateTime ExecuteAt(ReadInt64(table, 4));
+    FSequenceUpdate Args;
+    if (!Decode(table, Args))
+        return;
+    const ENetworkSequence Phase = static_cast<ENetworkSequence>(static_cast<uint8>(Args.Sequence));
+    const FDateTime ExecuteAt(Args.ExecuteAt);
     const FDateTime Now = FDateTime::UtcNow();
     AppendSequence(Phase, ExecuteAt > Now ? ExecuteAt : Now);
 }
+
+namespace
+{
+void Received(const char* Kind, uint8 Command)
+{
+    UQVNBlueprintFunctionLibrary::DisplayWarn(FString::Printf("Reiceived %s -> %s", Kind, CommandName(Command)));
+}
+} // namespace
 
 void AWispenStateManager::OnReceiveRequest(ExitGames::Common::Hashtable table)
 {
     AWispenNetworkManager* Network = GetNetworkManager();
     AWispenGameManager* Game = GetGameManager();
     ABoardManager* Board = Game ? Game->GetBoardManager() : nullptr;
-    const int32 A = ReadInt32(table, 2), B = ReadInt32(table, 3), C = ReadInt32(table, 4), D = ReadInt32(table, 5);
-    switch (ReadCommand(table))
+    const uint8 Command = ReadCommand(table);
+    switch (Command)
     {
     case COM_SEQUENCE_UPDATE:
-        Warn("Reiceived CODE_REQ -> COM_SEQUENCE_UPDATE");
-        EnqueueReceivedPhase(table);
-        if (Network)
-            Network->SendSequenceUpdateResponse(static_cast<ENetworkSequence>(static_cast<uint8>(A)),
-                                                FDateTime(ReadInt64(table, 4)));
+    case COM_FINISH_CUTSCENE:
+    case COM_READY_GAME_START:
+    case COM_MOVE:
+    case COM_EXCHANGE:
+    case COM_ITEM:
+    case COM_SELECT_GHOST:
+    case COM_DESELECT_GHOST: Received("CODE_REQ", Command); break;
+    default: UnknownCommand(); return;
+    }
+    // Each request is carried out and answered only when its arguments fit the command's layout.
+    switch (Command)
+    {
+    case COM_SEQUENCE_UPDATE:
+        if (FSequenceUpdate A; Decode(table, A))
+        {
+            EnqueueReceivedPhase(table);
+            if (Network)
+                Network->SendSequenceUpdateResponse(static_cast<ENetworkSequence>(static_cast<uint8>(A.Sequence)),
+                                                    FDateTime(A.ExecuteAt));
+        }
         break;
     case COM_FINISH_CUTSCENE:
-        Warn("Reiceived CODE_REQ -> COM_FINISH_CUTSCENE");
         OnRemoteFinishCutScene();
         if (Network)
             Network->SendFinishCutsceneResponse();
         break;
     case COM_READY_GAME_START:
-        Warn("Reiceived CODE_REQ -> COM_READY_GAME_START");
         OnRemoteReadyGameStart();
         if (Network)
             Network->SendReadyGameStartResponse();
         break;
     case COM_MOVE:
-        Warn("Reiceived CODE_REQ -> COM_MOVE");
-        if (int32 Remote = 0; Network && Network->GetRemotePlayerNumber(Remote))
-            TurnPlayerNumber = Remote;
-        if (Game)
-            Game->MoveGhost(A, B, true);
-        if (Network)
-            Network->SendMoveResponse(A, B);
+        if (FMove A; Decode(table, A))
+        {
+            if (int32 Remote = 0; Network && Network->GetRemotePlayerNumber(Remote))
+                TurnPlayerNumber = Remote;
+            if (Game)
+                Game->MoveGhost(A.FromSquareId, A.ToSquareId, true);
+            if (Network)
+                Network->SendMoveResponse(A.FromSquareId, A.ToSquareId);
+        }
         break;
     case COM_EXCHANGE:
-        Warn("Reiceived CODE_REQ -> COM_EXCHANGE");
-        if (Game)
-            Game->ExchangeGhosts(A, B, true);
-        if (Network)
-            Network->SendExchangeResponse(A, B);
+        if (FExchange A; Decode(table, A))
+        {
+            if (Game)
+                Game->ExchangeGhosts(A.GhostIdA, A.GhostIdB, true);
+            if (Network)
+                Network->SendExchangeResponse(A.GhostIdA, A.GhostIdB);
+        }
         break;
     case COM_ITEM:
-        Warn("Reiceived CODE_REQ -> COM_ITEM");
-        if (Game)
+        if (FItem A; Decode(table, A))
         {
-            Game->setItem(static_cast<EItemType>(static_cast<uint8>(A)), true);
-            Game->UseItem(B, C, D, true);
+            if (Game)
+            {
+                Game->setItem(static_cast<EItemType>(static_cast<uint8>(A.ItemType)), true);
+                Game->UseItem(A.Target, A.P1, A.P2, true);
+            }
+            if (Network)
+                Network->SendItemResponse(A.ItemType, A.Target, A.P1, A.P2);
         }
-        if (Network)
-            Network->SendItemResponse(A, B, C, D);
         break;
     case COM_SELECT_GHOST:
-        Warn("Reiceived CODE_REQ -> COM_SELECT_GHOST");
-        if (Board)
-            Board->SelectGhostById(A);
-        if (Network)
-            Network->SendSelectGhostResponse(A);
+        if (FSelectGhost A; Decode(table, A))
+        {
+            if (Board)
+                Board->SelectGhostById(A.GhostId);
+            if (Network)
+                Network->SendSelectGhostResponse(A.GhostId);
+        }
         break;
     case COM_DESELECT_GHOST:
-        Warn("Reiceived CODE_REQ -> COM_DESELECT_GHOST");
-        if (Board)
-            Board->DeselectGhostById(A);
-        if (Network)
-            Network->SendDeselectGhostResponse(A);
+        if (FDeselectGhost A; Decode(table, A))
+        {
+            if (Board)
+                Board->DeselectGhostById(A.GhostId);
+            if (Network)
+                Network->SendDeselectGhostResponse(A.GhostId);
+        }
         break;
-    default: UnknownCommand(); break;
+    default: break;
     }
 }
 
 void AWispenStateManager::OnReceiveResponse(ExitGames::Common::Hashtable table)
 {
-    switch (ReadCommand(table))
+    const uint8 Command = ReadCommand(table);
+    switch (Command)
     {
     case COM_SEQUENCE_UPDATE:
-        Warn("Reiceived CODE_RES -> COM_SEQUENCE_UPDATE");
+        Received("CODE_RES", Command);
         EnqueueReceivedPhase(table);
         break;
-    case COM_FINISH_CUTSCENE: Warn("Reiceived CODE_RES -> COM_FINISH_CUTSCENE"); break;
     case COM_READY_GAME_START: Warn("Reiceived CODE_RES -> COM_READY_START_GAME"); break;
-    case COM_MOVE: Warn("Reiceived CODE_RES -> COM_MOVE"); break;
-    case COM_EXCHANGE: Warn("Reiceived CODE_RES -> COM_EXCHANGE"); break;
-    case COM_ITEM: Warn("Reiceived CODE_RES -> COM_ITEM"); break;
-    case COM_SELECT_GHOST: Warn("Reiceived CODE_RES -> COM_SELECT_GHOST"); break;
-    case COM_DESELECT_GHOST: Warn("Reiceived CODE_RES -> COM_DESELECT_GHOST"); break;
+    case COM_FINISH_CUTSCENE:
+    case COM_MOVE:
+    case COM_EXCHANGE:
+    case COM_ITEM:
+    case COM_SELECT_GHOST:
+    case COM_DESELECT_GHOST: Received("CODE_RES", Command); break;
     default: UnknownCommand(); break;
     }
 }
@@ -135,25 +170,26 @@ void AWispenStateManager::OnReceivePublish(ExitGames::Common::Hashtable table)
     {
     case COM_ARRANGEMENT:
     {
-        Warn("Reiceived CODE_PUB -> COM_ARRANGEMENT");
-        ExitGames::Common::Int32Array Ids, Colours;
-        table.read(uint8_t(2), Ids);
-        table.read(uint8_t(3), Colours);
-        const int32 Count = ReadInt32(table, 4);
+        Received("CODE_PUB", COM_ARRANGEMENT);
+        FArrangement A;
+        if (!Decode(table, A))
+            break;
         TArray<std::pair<int32, int32>> Pairs;
-        for (int32 I = 0; I < Count && static_cast<size_t>(I) < Ids.size() && static_cast<size_t>(I) < Colours.size();
+        for (int32 I = 0;
+             I < A.Count && static_cast<size_t>(I) < A.GhostIds.size() && static_cast<size_t>(I) < A.Colours.size();
              ++I)
         {
-            UQVNBlueprintFunctionLibrary::DisplayWarn(FString::Printf("Get arrangement of ghost id: %d", Ids[I]));
-            Pairs.Add({Colours[I], Ids[I]});
+            UQVNBlueprintFunctionLibrary::DisplayWarn(
+                FString::Printf("Get arrangement of ghost id: %d", A.GhostIds[I]));
+            Pairs.Add({A.Colours[I], A.GhostIds[I]});
         }
         if (AWispenGameManager* Game = GetGameManager())
             Game->ApplyArrangement(Pairs);
         break;
     }
     case COM_PLAYER_INFO:
-        if (RemotePlayerInfo)
-            RemotePlayerInfo->PlayerNumber = ReadInt32(table, 2);
+        if (FPlayerInfoCommand A; RemotePlayerInfo && Decode(table, A))
+            RemotePlayerInfo->PlayerNumber = A.PlayerNumber;
         break;
     case COM_HMD_DATA: HmdDataReceivedEvent(ReadHmdData(table)); break;
     default: UnknownCommand(); break;

@@ -62,6 +62,11 @@ public:
     bool GetLocalPlayerNumber(int32& Number) const;
     bool GetRemotePlayerNumber(int32& Number) const;
     NetworkListener* GetListener() const { return networkListener.get(); }
+    // True while the client is connected to the realtime service (in the lobby or in a room).
+    bool IsConnected() const;
+    // Rooms of this application with a single player, from the service's last statistics (a room
+    // holds at most two players).
+    int32 GetWaitingRoomCount() const;
 
     // Senders of the game command protocol; each returns without sending offline or without a client.
     void SendSequenceUpdateRequest(ENetworkSequence sequence, FDateTime executeAt);
@@ -102,6 +107,6 @@ private:
     // of the old client's callbacks must not free the client that is running the callback.
     std::unique_ptr<ExitGames::LoadBalancing::Client> retiredClient;
     std::unique_ptr<NetworkListener> retiredListener;
-    template<typename... KV>
-    void Send(uint8 EventCode, uint8 Command, bool bReliable, KV&&... KeyValues);
+    template<typename TArgs>
+    void Send(uint8 EventCode, const TArgs& Args);
 };

@@ -1,7 +1,10 @@
 #include "ExitGames/LoadBalancing/Client.h"
 #include "GameManagerFixture.h"
+#include "ItemTestContent.h"
 #include "RealtimeServer/Server.h"
 #include <chrono>
+#include <cstdlib>
+#include <functional>
 
 using namespace ExitGames;
 
@@ -62,6 +65,7 @@ public:
     };
     std::vector<FEvent> Events;
     bool bConnected = false, bInRoom = false, bNoMatch = false;
+    int32 PlayersLeft = 0;
     LoadBalancing::Client Client;
 
     void Send(uint8_t Code, const Common::Hashtable& T) { Client.opRaiseEvent(true, T, Code); }
@@ -78,7 +82,7 @@ public:
     void onWarning(int) override {}
     void onServerError(int) override {}
     void onPlayerJoinedRoom(int, const std::vector<int>&, const LoadBalancing::Player&) override {}
-    void onPlayerLeftRoom(int, bool) override {}
+    void onPlayerLeftRoom(int, bool) override { ++PlayersLeft; }
     void onEventReceived(int, uint8_t Code, const Common::Object& Content) override
     {
         const Common::Hashtable* T = Content.getIf<Common::Hashtable>();
@@ -291,14 +295,17 @@ TEST_F(Online, HeadsetSamplesTravelUnderTextKeys)
 
 TEST_F(Online, AReceivedItemIsCreatedUsedAndAnswered)
 {
-    Peer->Send(16, Table(74, {{2, Common::Object(int32_t(0))},
-                              {3, Common::Object(int32_t(0))},
+    W.Spawn<AItemManager>(TestItemManagerClass());
+    // The peer's Prohibit on the square (3,2): the square is marked here too.
+    const int32 Target = SquareId(3, 2);
+    Peer->Send(16, Table(74, {{2, Common::Object(int32_t(3))},
+                              {3, Common::Object(int32_t(Target))},
                               {4, Common::Object(int32_t(0))},
                               {5, Common::Object(int32_t(0))}}));
     ASSERT_TRUE(Until([&] { return Peer->Find(32, 74) != nullptr; }));
-    EXPECT_TRUE(Shown("[WARN] Reiceived CODE_REQ -> COM_ITEM"));
-    EXPECT_TRUE(Shown("[INFO] GameManager::setItem was called"));
-    EXPECT_EQ(Peer->Find(16, 74), nullptr);
+    EXPECT_EQ(Board->FindCell(3, 2)->SquareActor->ItemOnSquare, EItemTypeOnSquare::PROHIBIT);
+    EXPECT_EQ(Peer->Find(32, 74)->Table.getValueOr<int32_t>(uint8_t(3), -1), Target);
+    EXPECT_EQ(Peer->Find(16, 74), nullptr); // the use is not sent back as a request
 }
 
 TEST_F(Online, LeavingAndDisconnectingStopEverySender)
@@ -309,11 +316,129 @@ TEST_F(Online, LeavingAndDisconnectingStopEverySender)
     const size_t Before = Peer->Events.size();
     N->SendMoveRequest(1, 2);
     N->PublishHmdData(FHmdData());
-    ASSERT_TRUE(Until([&] { return true; }));
-    for (int I = 0; I < 50; ++I)
-        Peer->Client.service();
+    // The server has seen the disconnect once the peer learns that this machine left; anything
+    // sent before it would have come first.
+    ASSERT_TRUE(Until([&] { return Peer->PlayersLeft == 1; }));
     EXPECT_EQ(Peer->Events.size(), Before);
     EXPECT_EQ(N->GetPlayerNum(), 2); // the listener's client still answers from its last room
+}
+
+// Every sender's table: the command under key 1 and each argument under its key.
+TEST_F(Online, EverySenderWritesItsCommandsLayout)
+{
+    using O = Common::Object;
+    auto* Ghost = Board->FindGhost(9);
+    struct FCase
+    {
+        const char* Name;
+        std::function<void()> Send;
+        uint8_t Code;
+        Common::Hashtable Expected;
+    };
+    const FDateTime At(638000000000000000LL);
+    const FCase Cases[] = {
+        {"sequence request", [&] { N->SendSequenceUpdateRequest(ENetworkSequence::Arranging, At); }, 16,
+         Table(1, {{2, O(int32_t(ENetworkSequence::Arranging))}, {4, O(int64_t(At.GetTicks()))}})},
+        {"sequence response", [&] { N->SendSequenceUpdateResponse(ENetworkSequence::Game, At); }, 32,
+         Table(1, {{2, O(int32_t(ENetworkSequence::Game))}, {4, O(int64_t(At.GetTicks()))}})},
+        {"cut scene request", [&] { N->SendFinishCutsceneRequest(); }, 16, Table(48, {})},
+        {"cut scene response", [&] { N->SendFinishCutsceneResponse(); }, 32, Table(48, {})},
+        {"ready request", [&] { N->SendReadyGameStartRequest(); }, 16, Table(49, {})},
+        {"ready response", [&] { N->SendReadyGameStartResponse(); }, 32, Table(49, {})},
+        {"move request", [&] { N->SendMoveRequest(10, 18); }, 16,
+         Table(72, {{2, O(int32_t(10))}, {3, O(int32_t(18))}})},
+        {"move response", [&] { N->SendMoveResponse(10, 18); }, 32,
+         Table(72, {{2, O(int32_t(10))}, {3, O(int32_t(18))}})},
+        {"exchange request", [&] { N->SendExchangeRequest(1, 3); }, 16,
+         Table(73, {{2, O(int32_t(1))}, {3, O(int32_t(3))}})},
+        {"exchange response", [&] { N->SendExchangeResponse(1, 3); }, 32,
+         Table(73, {{2, O(int32_t(1))}, {3, O(int32_t(3))}})},
+        {"item request", [&] { N->SendItemRequest(2, 17, 3, 0); }, 16,
+         Table(74, {{2, O(int32_t(2))}, {3, O(int32_t(17))}, {4, O(int32_t(3))}, {5, O(int32_t(0))}})},
+        {"item response", [&] { N->SendItemResponse(2, 17, 3, 0); }, 32,
+         Table(74, {{2, O(int32_t(2))}, {3, O(int32_t(17))}, {4, O(int32_t(3))}, {5, O(int32_t(0))}})},
+        {"select request", [&] { N->SendSelectGhostRequest(5); }, 16, Table(81, {{2, O(int32_t(5))}})},
+        {"select response", [&] { N->SendSelectGhostResponse(5); }, 32, Table(81, {{2, O(int32_t(5))}})},
+        {"deselect request", [&] { N->SendDeselectGhostRequest(5); }, 16, Table(82, {{2, O(int32_t(5))}})},
+        {"deselect response", [&] { N->SendDeselectGhostResponse(5); }, 32, Table(82, {{2, O(int32_t(5))}})},
+        {"arrangement", [&] { N->SendArrangement({Ghost}); }, 48,
+         Table(3, {{2, O(Common::Int32Array{9})}, {3, O(Common::Int32Array{1})}, {4, O(int32_t(1))}})},
+        {"player info", [&] { N->SendPlayerInfo(FPlayerInfo{2, "Bo", EPlayerType::CT_Bort}); }, 48,
+         Table(4, {{2, O(int32_t(2))}, {3, O("Bo")}, {4, O(int32_t(EPlayerType::CT_Bort))}})},
+    };
+    for (const FCase& C : Cases)
+    {
+        SCOPED_TRACE(C.Name);
+        Peer->Events.clear();
+        C.Send();
+        ASSERT_TRUE(Until([&] { return !Peer->Events.empty(); }));
+        EXPECT_EQ(Peer->Events[0].Code, C.Code);
+        Common::Hashtable Got = Peer->Events[0].Table;
+        if (C.Expected.getValueOr<uint8_t>(uint8_t(1), 0) == 1)
+        {
+            // Key 3 is the sending time.
+            const int64_t SentAt = Got.getValueOr<int64_t>(uint8_t(3), 0);
+            EXPECT_LE(std::abs(SentAt - FDateTime::UtcNow().GetTicks()), 50'000'000) << "within 5 s of now";
+            Got.remove(uint8_t(3));
+        }
+        EXPECT_TRUE(Got == C.Expected);
+    }
+}
+
+// A received command whose arguments do not fit its layout is reported and not carried out.
+TEST_F(Online, AMalformedCommandIsReportedAndChangesNothing)
+{
+    using O = Common::Object;
+    W.Spawn<AItemManager>(TestItemManagerClass());
+    FRecordedPhases::Phases.Empty();
+    struct FCase
+    {
+        uint8_t Code;
+        Common::Hashtable Sent;
+        const char* Error;
+    };
+    const int32 From = SquareId(2, 4), To = SquareId(2, 3);
+    const FCase Cases[] = {
+        {16, Table(72, {{2, O(int32_t(From))}}), "[ERROR] Malformed COM_MOVE ignored: key 3 is missing"},
+        {16, Table(72, {{2, O(int32_t(From))}, {3, O(float(To))}}),
+         "[ERROR] Malformed COM_MOVE ignored: key 3 has the wrong type"},
+        {16, Table(73, {{2, O(int64_t(8))}, {3, O(int32_t(9))}}),
+         "[ERROR] Malformed COM_EXCHANGE ignored: key 2 has the wrong type"},
+        {16, Table(74, {{2, O(int32_t(3))}, {3, O(int32_t(To))}, {4, O(int32_t(0))}}),
+         "[ERROR] Malformed COM_ITEM ignored: key 5 is missing"},
+        {16, Table(81, {{2, O("5")}}), "[ERROR] Malformed COM_SELECT_GHOST ignored: key 2 has the wrong type"},
+        {16, Table(82, {}), "[ERROR] Malformed COM_DESELECT_GHOST ignored: key 2 is missing"},
+        {16, Table(1, {{2, O(int32_t(2))}}), "[ERROR] Malformed COM_SEQUENCE_UPDATE ignored: key 4 is missing"},
+        {32, Table(1, {{4, O(int64_t(0))}}), "[ERROR] Malformed COM_SEQUENCE_UPDATE ignored: key 2 is missing"},
+        {48, Table(3, {{2, O(Common::Int32Array{8})}, {3, O(int32_t(1))}, {4, O(int32_t(1))}}),
+         "[ERROR] Malformed COM_ARRANGEMENT ignored: key 3 has the wrong type"},
+    };
+    Board->FindGhost(5)->IsSelected = false;
+    Board->SelectGhostById(6);
+    const int32 Colour8 = Board->FindGhost(8)->Color;
+    for (const FCase& C : Cases)
+    {
+        SCOPED_TRACE(C.Error);
+        Peer->Send(C.Code, C.Sent);
+        ASSERT_TRUE(Until([&] { return Shown(C.Error); }));
+    }
+    // Every request above went unanswered: the answer to a well-formed request sent after them is
+    // the only one to arrive. The board is as it was.
+    Peer->Send(16, Table(81, {{2, O(int32_t(7))}}));
+    ASSERT_TRUE(Until([&] { return Peer->Find(32, 81) != nullptr; }));
+    for (const FPeer::FEvent& E : Peer->Events)
+        if (E.Code == 32)
+            EXPECT_EQ(E.Table.getValueOr<uint8_t>(uint8_t(1), 0), 81);
+    EXPECT_EQ(Board->FindCell(2, 4)->GhostActor->GhostId, 8);
+    EXPECT_EQ(Board->FindCell(2, 3)->GhostActor, nullptr);
+    EXPECT_EQ(Board->FindCell(2, 3)->SquareActor->ItemOnSquare, EItemTypeOnSquare::NONE);
+    EXPECT_FALSE(Board->FindGhost(5)->IsSelected);
+    EXPECT_TRUE(Board->FindGhost(6)->IsSelected);
+    EXPECT_EQ(Board->FindGhost(8)->Color, Colour8);
+    EXPECT_EQ(S->TurnPlayerNumber, 0);
+    W.GetClock().AdvanceSeconds(5);
+    W.FrameAtSameTime();
+    EXPECT_TRUE(FRecordedPhases::Phases.Num() == 0);
 }
 
 TEST_F(Online, AWaitingPlayerIsReportedOnlyWhileListening)

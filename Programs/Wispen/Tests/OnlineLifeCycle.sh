@@ -1,0 +1,192 @@
+#!/usr/bin/env bash
+# Two game processes against a fresh local realtime server, through one stage of the online life
+# cycle. Every wait is bounded; every process started here is ended by its id.
+# Usage: OnlineLifeCycle.sh <case> <RealtimeServer> <Wispen>
+#   match            a whole autoplay match: one wins, one loses, both exit 0
+#   headsets         the same with simulated headsets: each side received the other's samples
+#   simultaneous     both players start at the same moment, 10 times: they always meet
+#   staggered        one side starts a random 0-1 s later, 20 times: the match always starts
+#   opponent-killed  one player is killed mid-match: the other exits within 10 s, code 5
+#   server-stopped   the server is stopped mid-match (SIGTERM, then SIGKILL): both exit within 10 s
+#   no-server        nobody listens on the port: the game exits within 5 s, code 3
+set -uo pipefail
+case_name=$1
+server=$2
+game=$3
+dir=$(mktemp -d)
+spid=
+pids=()
+
+cleanup() {
+  for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null; done
+  if [ -n "$spid" ]; then
+    kill -9 "$spid" 2>/dev/null
+    { wait "$spid"; } 2>/dev/null
+  fi
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAILED: $*"
+  for f in "$dir"/*.log; do
+    [ -f "$f" ] || continue
+    echo "== $f"
+    grep -v 'BP_Square\|lobby stats\|name="' "$f" | tail -n 25
+  done
+  exit 1
+}
+now_ms() { date +%s%3N; }
+
+# A fresh server on a free port; peers that fall silent are dropped after 3 s.
+start_server() {
+  "$server" --port 0 --timeout-ms 3000 --stats-interval-ms 200 >"$dir/server.log" 2>&1 &
+  spid=$!
+  endpoint=
+  for _ in $(seq 400); do
+    endpoint=$(grep -o 'listening on [0-9.]*:[0-9]*' "$dir/server.log" | awk '{print $3}')
+    [ -n "$endpoint" ] && return 0
+    sleep 0.025
+  done
+  fail "the server did not start"
+}
+stop_server() {
+  kill -"${1:-TERM}" "$spid" 2>/dev/null
+  { wait "$spid"; } 2>/dev/null
+  spid=
+}
+
+# play NAME [options...]: one game process in the background; its pid is in pid_NAME.
+play() {
+  local name=$1
+  shift
+  "$game" -headless -autoplay -online -server="$endpoint" "$@" >"$dir/$name.log" 2>&1 &
+  local p=$!
+  pids+=("$p")
+  printf -v "pid_$name" '%s' "$p"
+}
+# finish NAME SECONDS: waits for the process, at most SECONDS; sets rc_NAME (124 on time-out).
+finish() {
+  local name=$1 limit=$2 p
+  p=$(eval echo "\$pid_$name")
+  local deadline=$(($(now_ms) + limit * 1000))
+  while kill -0 "$p" 2>/dev/null && [ "$(now_ms)" -lt "$deadline" ]; do sleep 0.02; done
+  if kill -0 "$p" 2>/dev/null; then
+    kill -9 "$p" 2>/dev/null
+    wait "$p" 2>/dev/null
+    printf -v "rc_$name" '%s' 124
+    return
+  fi
+  wait "$p"
+  printf -v "rc_$name" '%s' $?
+}
+# wait_for NAME TEXT SECONDS: polls the log for TEXT.
+wait_for() {
+  local deadline=$(($(now_ms) + $3 * 1000))
+  until grep -q "$2" "$dir/$1.log" 2>/dev/null; do
+    [ "$(now_ms)" -lt "$deadline" ] || return 1
+    sleep 0.02
+  done
+}
+result() { grep -o 'You \(win\|lose\)' "$dir/$1.log" | head -n 1; }
+
+# One whole match between a and b; both exit 0, one wins and one loses.
+check_match() {
+  finish a 150
+  finish b 10
+  [ "$rc_a" = 0 ] || fail "the first game exited with $rc_a"
+  [ "$rc_b" = 0 ] || fail "the second game exited with $rc_b"
+  local ra rb
+  ra=$(result a)
+  rb=$(result b)
+  echo "first: ${ra:-no result}; second: ${rb:-no result}"
+  [ -n "$ra" ] && [ -n "$rb" ] && [ "$ra" != "$rb" ] || fail "not one winner and one loser"
+}
+
+# Both players meet and the match starts on both sides.
+check_started() {
+  wait_for a '\[INFO\] Phase Summons' 30 || fail "the match did not start on the first side ($1)"
+  wait_for b '\[INFO\] Phase Summons' 10 || fail "the match did not start on the second side ($1)"
+  kill -TERM "$pid_a" "$pid_b" 2>/dev/null
+  finish a 10
+  finish b 10
+}
+
+case $case_name in
+match | headsets)
+  start_server
+  extra=()
+  [ "$case_name" = headsets ] && extra=(-headset=simulated)
+  play a "${extra[@]}"
+  play b "${extra[@]}"
+  check_match
+  if [ "$case_name" = headsets ]; then
+    for n in a b; do
+      count=$(grep -o 'Received [0-9]* headset samples' "$dir/$n.log" | awk '{print $2}')
+      echo "$n received ${count:-no} samples"
+      [ -n "$count" ] && [ "$count" -gt 0 ] || fail "$n received no headset samples"
+    done
+  fi
+  ;;
+simultaneous | staggered)
+  runs=10
+  [ "$case_name" = staggered ] && runs=20
+  for run in $(seq "$runs"); do
+    start_server
+    play a
+    [ "$case_name" = staggered ] && sleep "0.$(printf '%03d' $((RANDOM % 1000)))"
+    play b
+    check_started "run $run"
+    stop_server KILL
+    rm -f "$dir"/*.log
+  done
+  echo "$runs of $runs runs met and started the match"
+  ;;
+opponent-killed)
+  start_server
+  play a
+  play b
+  wait_for a 'Turn to' 30 || fail "the match did not start"
+  wait_for b 'Turn to' 10 || fail "the match did not start"
+  t0=$(now_ms)
+  {
+    kill -9 "$pid_b"
+    wait "$pid_b"
+  } 2>/dev/null
+  finish a 10
+  echo "the survivor exited with $rc_a after $(($(now_ms) - t0)) ms"
+  [ "$rc_a" = 5 ] || fail "the survivor exited with $rc_a, not 5"
+  grep -q 'Your opponent left: the match is over' "$dir/a.log" || fail "the survivor was not told"
+  ;;
+server-stopped)
+  for signal in TERM KILL; do
+    start_server
+    play a
+    play b
+    wait_for a 'Turn to' 30 || fail "the match did not start"
+    wait_for b 'Turn to' 10 || fail "the match did not start"
+    stop_server "$signal"
+    t0=$(now_ms)
+    finish a 10
+    finish b 10
+    echo "server stopped by SIG$signal: exits $rc_a and $rc_b after $(($(now_ms) - t0)) ms"
+    [ "$rc_a" = 6 ] && [ "$rc_b" = 6 ] || fail "exit codes $rc_a and $rc_b, not 6"
+    grep -q 'Lost the connection to the realtime server' "$dir/a.log" || fail "the player was not told"
+    rm -f "$dir"/*.log
+  done
+  ;;
+no-server)
+  # A port that was just free: a server started and stopped again.
+  start_server
+  stop_server KILL
+  t0=$(now_ms)
+  play a
+  finish a 5
+  echo "no server: exit $rc_a after $(($(now_ms) - t0)) ms"
+  [ "$rc_a" = 3 ] || fail "exit code $rc_a, not 3"
+  grep -q 'Could not reach the realtime server' "$dir/a.log" || fail "the player was not told"
+  ;;
+*)
+  echo "unknown case $case_name"
+  exit 2
+  ;;
+esac
