@@ -4,6 +4,7 @@
 #include <cmath>
 #include <algorithm>
 #include <atomic>
+#include <ext/atomicity.h>
 #include <cstddef>
 #include <cstring>
 #include <limits>
@@ -138,14 +139,15 @@ public:
     // Called once the document is built: from then on the arena lives as long as its nodes.
     void Seal()
     {
-        if (Live.fetch_add(static_cast<int64_t>(Allocated) - Building, std::memory_order_acq_rel) ==
-            Building - static_cast<int64_t>(Allocated))
+        if (__gnu_cxx::__exchange_and_add_dispatch(&Live, static_cast<_Atomic_word>(Allocated) - Building) ==
+            Building - static_cast<_Atomic_word>(Allocated))
             delete this;
     }
 
+    // Atomic once the program has threads, as the node counts themselves are.
     void Release()
     {
-        if (Live.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        if (__gnu_cxx::__exchange_and_add_dispatch(&Live, -1) == 1)
             delete this;
     }
 
@@ -157,7 +159,7 @@ private:
     static constexpr size_t Align = alignof(std::max_align_t);
     static constexpr size_t Header = (sizeof(FBlock) + Align - 1) & ~(Align - 1);
     // Nodes released while the document is still being built count down from here.
-    static constexpr int64_t Building = int64_t{1} << 62;
+    static constexpr _Atomic_word Building = _Atomic_word{1} << 30;
 
     void AddBlock(size_t Size)
     {
@@ -170,7 +172,7 @@ private:
         End = reinterpret_cast<char*>(Block) + Bytes;
     }
 
-    std::atomic<int64_t> Live{Building};
+    _Atomic_word Live = Building;
     size_t Allocated = 0;
     size_t NextBlock;
     FBlock* Blocks = nullptr;
