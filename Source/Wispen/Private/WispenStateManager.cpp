@@ -162,4 +162,3 @@ AWispenNetworkManager* AWispenStateManager::GetNetworkManager()
         NetworkManagerRef = FindActorOfClass<AWispenNetworkManager>(ASelvarActorUtil::Instance);
     return NetworkManagerRef.Get();
 }
-

@@ -235,6 +235,25 @@ TEST_F(ItemManagerTest, FindCellItemFindsTheSquareItemAndRemoveActiveItemOnlyLis
     EXPECT_EQ(Items->items, (TArray<IItemInterface*>{Warp, Tie}));
 }
 
+// An active item whose actor content destroyed reads null, is never asked again, and leaves the
+// list at the next move.
+TEST_F(ItemManagerTest, AnActiveItemWhoseActorIsGoneLeavesTheList)
+{
+    IItemInterface* Prohibit = Receive(EItemType::PROHIBIT, SquareId(3, 3));
+    IItemInterface* Warp = Receive(EItemType::WARP, SquareId(4, 3), 9);
+    ASSERT_EQ(Items->items, (TArray<IItemInterface*>{Prohibit, Warp}));
+    As<AItemBaseCell>(Prohibit)->Destroy();
+    EXPECT_EQ(Items->items, (TArray<IItemInterface*>{nullptr, Warp}));
+    EXPECT_EQ(Items->findCellItem(SquareId(3, 3)), nullptr);
+    EXPECT_FALSE(Items->removeActiveItem(Prohibit));
+
+    EXPECT_FALSE(Items->beforeMove(Cell(2, 1), Cell(2, 2), false));
+    EXPECT_EQ(Items->items, TArray<IItemInterface*>{Warp});
+    As<AItemBaseCell>(Warp)->Destroy();
+    Items->afterMove(GhostAt(2, 1));
+    EXPECT_TRUE(Items->items.Num() == 0);
+}
+
 TEST_F(ItemManagerTest, ReflectedOperationsKeepTheirNamesAndReachTheMostDerivedOverride)
 {
     auto Params = [](UClass* C, const char* F) {

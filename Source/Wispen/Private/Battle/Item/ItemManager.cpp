@@ -78,11 +78,17 @@ void AItemManager::clearItem()
     UQVNBlueprintFunctionLibrary::Display("ItemManager::clearItem currentItemPtr cleared");
 }
 
+void AItemManager::DropGoneItems()
+{
+    std::erase_if(items, [](const FWeakItemPtr& Item) { return !Item; });
+}
+
 bool AItemManager::beforeMove(ACellActor* cell, ACellActor* newCell, bool isRPC)
 {
+    DropGoneItems();
     bool bTaken = false;
     for (int32 I = items.Num() - 1; I >= 0 && !bTaken; --I)
-        bTaken = items[I]->beforeMove(cell, newCell, isRPC);
+        bTaken = items[I] && items[I]->beforeMove(cell, newCell, isRPC);
     UQVNBlueprintFunctionLibrary::Display("after ItemManager::beforeMove items.size = " +
                                           FString::FromInt(items.Num()));
     return bTaken;
@@ -93,7 +99,7 @@ void AItemManager::afterMove(AGhostActor* ghost)
     UQVNBlueprintFunctionLibrary::Display("ItemManager::afterMove() enter");
     for (int32 I = 0; I < items.Num();)
     {
-        if (items[I]->afterMove(ghost))
+        if (items[I] && items[I]->afterMove(ghost))
             ++I;
         else
             items.RemoveAt(I);
@@ -104,7 +110,7 @@ void AItemManager::afterMove(AGhostActor* ghost)
 AItemBaseCell* AItemManager::findCellItem(int32 squareId)
 {
     for (IItemInterface* Item : items)
-        if (AItemBaseCell* CellItem = Cast<AItemBaseCell>(Item->_getUObject());
+        if (AItemBaseCell* CellItem = Item ? Cast<AItemBaseCell>(Item->_getUObject()) : nullptr;
             CellItem && CellItem->get_squareid() == squareId)
             return CellItem;
     return nullptr;

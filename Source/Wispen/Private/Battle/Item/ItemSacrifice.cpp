@@ -48,7 +48,7 @@ bool AItemSacrifice::CountedByAnother() const
     if (!Items)
         return false;
     for (IItemInterface* Item : Items->items)
-        if (const auto* Other = Cast<AItemSacrifice>(Item->_getUObject());
+        if (const auto* Other = Item ? Cast<AItemSacrifice>(Item->_getUObject()) : nullptr;
             Other && Other != this && Other->isAttacked && Other->targetGhost == targetGhost)
             return true;
     return false;

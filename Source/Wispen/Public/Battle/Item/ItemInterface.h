@@ -56,3 +56,14 @@ private:
     IItemInterface* Item = nullptr;
     TWeakObjectPtr<UObject> Object;
 };
+
+// The active list compared with the items it should hold, in order (a gone item reads null).
+inline bool operator==(const TArray<FWeakItemPtr>& A, const TArray<IItemInterface*>& B)
+{
+    if (A.Num() != B.Num())
+        return false;
+    for (int32 I = 0; I < A.Num(); ++I)
+        if (A[I].Get() != B[I])
+            return false;
+    return true;
+}

@@ -35,9 +35,13 @@ public:
     AItemBaseCell* findCellItem(int32 squareId);
     bool removeActiveItem(IItemInterface* item);
 
+private:
+    void DropGoneItems();
+
+public:
     bool lastUseIsRPC = false;
-    FWeakItemPtr currentItemPtr;   // the item being chosen or used; null once its actor is gone
-    TArray<IItemInterface*> items; // oldest use first
+    FWeakItemPtr currentItemPtr; // the item being chosen or used; null once its actor is gone
+    TArray<FWeakItemPtr> items;  // oldest use first; an item whose actor is gone leaves at the next move
 
 private:
     TSubclassOf<AItemSteal> ItemStealBlueprint;
