@@ -127,7 +127,10 @@ TEST_F(FrontEnd, StatusTellsTheArrangementCountdownTheTurnAndTheScore)
     Game()->Player1BattleState->KillBlueNum = 2;
     Game()->Player1BattleState->KillRedNum = 1;
     Game()->Player2BattleState->KillBlueNum = 1;
-    Watch.Update(W.World(), 5 * 8 + 2);
+    const std::vector<std::string> Told = Lines(Watch.Update(W.World(), 5 * 8 + 2));
+    const std::vector<std::string> Captures = {"You took a blue ghost", "You took a blue ghost", "You took a red ghost",
+                                               "The opponent took one of your blue ghosts"};
+    EXPECT_EQ(Told, Captures);
     const std::vector<std::string> Expected = {
         "Your turn: Enter on a ghost, then on a square (1-8 an item)",
         "You took 2 blue, 1 red | The opponent took 1 blue, 0 red",
