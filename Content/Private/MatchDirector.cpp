@@ -163,7 +163,6 @@ void AMatchDirector::OnTurnChanged(bool bLocalTurn)
 void AMatchDirector::OnGameEnded(bool bWin)
 {
     bGameOver = true;
-    bWon = bWin;
     AiTurnAt = LocalTurnAt = -1;
     UQVNBlueprintFunctionLibrary::Display(bWin ? "You win" : "You lose");
 }

@@ -38,16 +38,14 @@ public:
     bool bAutoplay = false;
     bool bOnline = false;
     bool bGameOver = false;
-    bool bWon = false; // with bGameOver: the local player won
 
+    // The director of the world, or null.
+    static AMatchDirector* Find(const UObject* Context);
     // Seconds left to arrange the ghosts, or -1 while no arrangement runs.
     double ArrangementSecondsLeft() const
     {
         return ArrangementEndsAt < 0 ? -1.0 : std::max(0.0, ArrangementEndsAt - Now());
     }
-
-    // The director of the world, or null.
-    static AMatchDirector* Find(const UObject* Context);
 
 private:
     struct FPendingFinish

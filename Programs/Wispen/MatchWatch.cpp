@@ -76,8 +76,8 @@ TArray<FString> FMatchWatch::Update(UWorld* World, int32 GazeSquareId)
     Current.Board.GazeSquareId = GazeSquareId;
 
     // Whose turn, or the stage of the match.
-    if (Director && Director->bGameOver)
-        Current.Turn = Director->bWon ? "You win. q quits" : "You lose. q quits";
+    if (const int32 Result = FBoardView::Result(Board, LocalId); Result >= 0)
+        Current.Turn = Result == 1 ? "You win. q quits" : "You lose. q quits";
     else
         switch (State->CurrentNetworkSequence)
         {

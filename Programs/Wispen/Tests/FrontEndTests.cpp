@@ -144,6 +144,27 @@ TEST_F(FrontEnd, StatusTellsTheArrangementCountdownTheTurnAndTheScore)
     EXPECT_EQ(std::string(*Watch.Status().Turn), "Opponent's turn");
 }
 
+// The end of the match: four blue ghosts taken win for the taker.
+TEST_F(FrontEnd, StatusTellsTheResult)
+{
+    for (const bool bLocalWins : {true, false})
+    {
+        SCOPED_TRACE(bLocalWins);
+        FTestWorld Fresh(Level());
+        for (int32 I = 0; I < 60 * 120 && !Fresh.Shown("[INFO] Phase Game"); ++I)
+            Fresh.Frames(1);
+        auto* Game = Fresh.First<AWispenGameManager>();
+        (bLocalWins ? Game->Player1BattleState : Game->Player2BattleState)->KillBlueNum = 4;
+        FMatchWatch Watch;
+        Watch.Update(Fresh.World());
+        EXPECT_NE(std::string(*Watch.Status().Turn).rfind("You ", 0), 0u);
+        int32 Winner = -1, Loser = -1;
+        ASSERT_TRUE(Game->CheckGameEnd(Winner, Loser, true));
+        Watch.Update(Fresh.World());
+        EXPECT_EQ(std::string(*Watch.Status().Turn), bLocalWins ? "You win. q quits" : "You lose. q quits");
+    }
+}
+
 TEST_F(FrontEnd, ALocalVisualizeRevealsUntilTheNextMoveEnds)
 {
     FMatchWatch Watch;
