@@ -82,7 +82,8 @@ TArray<FString> FMatchWatch::Update(UWorld* World, int32 GazeSquareId)
         switch (State->CurrentNetworkSequence)
         {
         case ENetworkSequence::Initial:
-            Current.Turn = Director && Director->bOnline ? "Waiting for an opponent" : "Starting";
+            Current.Turn =
+                Director && Director->bOnline ? "Online: connecting, then waiting for an opponent" : "Starting";
             break;
         case ENetworkSequence::Loading:
         case ENetworkSequence::Summons: Current.Turn = "Setting up the match"; break;

@@ -270,6 +270,14 @@ TEST(Screen, LogCountsRepeatsWrapsLongNoticesAndShowsTheNewestThatFit)
     };
     EXPECT_EQ(Lines, Expected);
 
+    // Wide characters take two columns and are never cut in half.
+    Screen.SetSize(14, 20);
+    Screen.OnNotice("[WARN] \u30d7\u30ec\u30a4\u30e4\u30fcA\u306f\u30ea\u30fc\u30c1\u3067\u3059\uff01");
+    const std::vector<std::string> Narrow = Screen.Compose({});
+    EXPECT_EQ(Narrow[12], "[WARN] \u30d7\u30ec\u30a4\u30e4\u30fcA\u306f");
+    EXPECT_EQ(Narrow[13], "\u30ea\u30fc\u30c1\u3067\u3059\uff01");
+
+    Screen.SetSize(14, 40);
     Screen.ToggleHelp();
     const std::vector<std::string> Help = Screen.Compose({});
     EXPECT_EQ(Help[8], "-- Help (? closes) ---------------------");
