@@ -11,6 +11,7 @@ struct FViewState
     std::map<const UObject*, int32> Colours; // 0 blue, 1 red
     std::map<const UObject*, bool> Selected;
     std::map<const UObject*, bool> Dead;
+    std::map<const UObject*, bool> Finished; // the ghost's end of the match: won or lost
     bool bChanged = true;
 };
 FViewState& View()
@@ -42,6 +43,23 @@ void FBoardView::ShowDead(const AGhostActor* Ghost)
 {
     View().Dead[Ghost] = true;
     View().bChanged = true;
+}
+
+void FBoardView::ShowFinish(const AGhostActor* Ghost, bool bWin)
+{
+    View().Finished[Ghost] = bWin;
+    View().bChanged = true;
+}
+
+int32 FBoardView::Result(const ABoardManager* Board, int32 LocalPlayerId)
+{
+    if (!Board)
+        return -1;
+    for (const ACellActor* Cell : Board->Cells)
+        if (const AGhostActor* G = Cell ? Cell->GhostActor : nullptr)
+            if (const auto F = View().Finished.find(G); F != View().Finished.end())
+                return F->second == (G->OwnerPlayerId == LocalPlayerId) ? 1 : 0;
+    return -1;
 }
 
 void FBoardView::Reset() { View() = FViewState(); }

@@ -91,6 +91,7 @@ const UE::Content::FContentRegistrar DefaultContent([] {
                   .On("OnSelected", [](AGhostActor* Self, bool) { FBoardView::ShowSelected(Self, true); })
                   .On("OnDeselected", [](AGhostActor* Self, bool) { FBoardView::ShowSelected(Self, false); })
                   .On("OnDie", [](AGhostActor* Self, FVector) { FBoardView::ShowDead(Self); })
+                  .On("OnFinish", [](AGhostActor* Self, bool isWin) { FBoardView::ShowFinish(Self, isWin); })
                   .On("OnMove", [](AGhostActor* Self, bool, FVector, FVector, bool) {
                       FBoardView::ShowSelected(Self, false); // a moving ghost is shown unselected
                       if (AMatchDirector* Director = AMatchDirector::Find(Self))

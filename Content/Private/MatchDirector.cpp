@@ -305,7 +305,6 @@ void AMatchDirector::OnTurnChanged(bool bLocalTurn)
 void AMatchDirector::OnGameEnded(bool bWin)
 {
     bGameOver = true;
-    bWon = bWin;
     AiTurnAt = LocalTurnAt = -1;
     UQVNBlueprintFunctionLibrary::Display(bWin ? "You win" : "You lose");
     // Online the match stays up a little, so that the opponent sees the end before we leave.

@@ -9,10 +9,13 @@ void ShowHighlight(const ASquareActor* Square, ESquareHighlightType Type);
 void ShowColour(const AGhostActor* Ghost, const FVector& Rgb);
 void ShowSelected(const AGhostActor* Ghost, bool bSelected);
 void ShowDead(const AGhostActor* Ghost);
+void ShowFinish(const AGhostActor* Ghost, bool bWin);
 void Reset();
 
 // True once something shown has changed since the last call.
 bool TakeChanged();
+// The end of the match as the local player's ghosts were told it: 1 won, 0 lost, -1 not yet.
+int32 Result(const ABoardManager* Board, int32 LocalPlayerId);
 
 struct FOptions
 {

@@ -69,8 +69,9 @@ public:
     // The headset is a simulated device that looks at the cursor square.
     bool bHeadset = false;
     bool bGameOver = false;
-    bool bWon = false; // with bGameOver: the local player won
 
+    // The director of the world, or null.
+    static AMatchDirector* Find(const UObject* Context);
     // Seconds left to arrange the ghosts, or -1 while no arrangement runs.
     double ArrangementSecondsLeft() const
     {
@@ -78,9 +79,6 @@ public:
     }
     int32 ExitCode = EMatchExit::Played;
     FString EndReason;
-
-    // The director of the world, or null.
-    static AMatchDirector* Find(const UObject* Context);
 
 private:
     enum class EStage : uint8

@@ -104,11 +104,16 @@ int main(int argc, char** argv)
             Player->InputKey(K, IE_Released);
         if (bInteractive)
         {
-            if (FTerminalSignals::TakeSuspend())
-                FTerminalSignals::Suspend(Terminal);
-            if (FTerminalSignals::TakeResume())
+            // Ctrl-Z stops here; a resume takes raw mode again and redraws.
+            const bool bSuspended = FTerminalSignals::TakeSuspend();
+            if (bSuspended || FTerminalSignals::TakeResume())
             {
-                Terminal.Resume();
+                if (!(bSuspended ? FTerminalSignals::Suspend(Terminal) : Terminal.Resume()))
+                {
+                    std::fprintf(stderr, "Wispen: the terminal refused raw input mode after a resume; quitting\n");
+                    break;
+                }
+                FTerminalSignals::TakeResume();
                 Screen.Invalidate();
             }
             if (int Rows = 0, Cols = 0; FTerminalSignals::TakeResize() && FTerminal::Size(Rows, Cols))

@@ -55,6 +55,7 @@ FString AimingText(int32 Type)
 TArray<FString> FMatchWatch::Update(UWorld* World, int32 GazeSquareId)
 {
     TArray<FString> Told;
+    const FStatus Previous = Current;
     Current = FStatus();
     AWispenGameManager* Game = World ? First<AWispenGameManager>(World) : nullptr;
     AWispenStateManager* State = World ? First<AWispenStateManager>(World) : nullptr;
@@ -75,13 +76,14 @@ TArray<FString> FMatchWatch::Update(UWorld* World, int32 GazeSquareId)
     Current.Board.GazeSquareId = GazeSquareId;
 
     // Whose turn, or the stage of the match.
-    if (Director && Director->bGameOver)
-        Current.Turn = Director->bWon ? "You win. q quits" : "You lose. q quits";
+    if (const int32 Result = FBoardView::Result(Board, LocalId); Result >= 0)
+        Current.Turn = Result == 1 ? "You win. q quits" : "You lose. q quits";
     else
         switch (State->CurrentNetworkSequence)
         {
         case ENetworkSequence::Initial:
-            Current.Turn = Director && Director->bOnline ? "Waiting for an opponent" : "Starting";
+            Current.Turn =
+                Director && Director->bOnline ? "Online: connecting, then waiting for an opponent" : "Starting";
             break;
         case ENetworkSequence::Loading:
         case ENetworkSequence::Summons: Current.Turn = "Setting up the match"; break;
@@ -112,6 +114,15 @@ TArray<FString> FMatchWatch::Update(UWorld* World, int32 GazeSquareId)
         Current.LostBlue = Opponent->KillBlueNum;
         Current.LostRed = Opponent->KillRedNum;
     }
+    // Captures, one sentence each.
+    const auto TellTaken = [&](int32 Now, int32 Before, const char* Text) {
+        for (int32 I = Before; I < Now; ++I)
+            Told.Add(Text);
+    };
+    TellTaken(Current.TakenBlue, Previous.TakenBlue, "You took a blue ghost");
+    TellTaken(Current.TakenRed, Previous.TakenRed, "You took a red ghost");
+    TellTaken(Current.LostBlue, Previous.LostBlue, "The opponent took one of your blue ghosts");
+    TellTaken(Current.LostRed, Previous.LostRed, "The opponent took one of your red ghosts");
 
     // Where every ghost stands now, and each square's mark.
     std::map<const void*, int32> Ghosts;

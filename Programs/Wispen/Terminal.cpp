@@ -241,12 +241,12 @@ bool FTerminalSignals::TakeSuspend() { return Take(GSuspend); }
 bool FTerminalSignals::TakeResume() { return Take(GResume); }
 bool FTerminalSignals::TakeResize() { return Take(GResize); }
 
-void FTerminalSignals::Suspend(FTerminal& Terminal)
+bool FTerminalSignals::Suspend(FTerminal& Terminal)
 {
     Terminal.Leave();
     std::signal(SIGTSTP, SIG_DFL);
     std::raise(SIGTSTP); // stops here until SIGCONT
     Handle(SIGTSTP, OnSuspend);
-    Terminal.Resume();
     GResume = 1; // redraw
+    return Terminal.Resume();
 }

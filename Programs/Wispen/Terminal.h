@@ -73,6 +73,7 @@ void Uninstall();
 bool TakeSuspend();
 bool TakeResume();
 bool TakeResize();
-// The frame loop's part of Ctrl-Z: leave the terminal as it was, stop, and take it again.
-void Suspend(FTerminal& Terminal);
+// The frame loop's part of Ctrl-Z: leave the terminal as it was, stop, and take it again;
+// false when the terminal refused raw mode on the way back (it is then left as it was).
+bool Suspend(FTerminal& Terminal);
 } // namespace FTerminalSignals

@@ -127,7 +127,10 @@ TEST_F(FrontEnd, StatusTellsTheArrangementCountdownTheTurnAndTheScore)
     Game()->Player1BattleState->KillBlueNum = 2;
     Game()->Player1BattleState->KillRedNum = 1;
     Game()->Player2BattleState->KillBlueNum = 1;
-    Watch.Update(W.World(), 5 * 8 + 2);
+    const std::vector<std::string> Told = Lines(Watch.Update(W.World(), 5 * 8 + 2));
+    const std::vector<std::string> Captures = {"You took a blue ghost", "You took a blue ghost", "You took a red ghost",
+                                               "The opponent took one of your blue ghosts"};
+    EXPECT_EQ(Told, Captures);
     const std::vector<std::string> Expected = {
         "Your turn: Enter on a ghost, then on a square (1-8 an item)",
         "You took 2 blue, 1 red | The opponent took 1 blue, 0 red",
@@ -139,6 +142,27 @@ TEST_F(FrontEnd, StatusTellsTheArrangementCountdownTheTurnAndTheScore)
     Game()->InputActive = false; // the turn handed over
     Watch.Update(W.World());
     EXPECT_EQ(std::string(*Watch.Status().Turn), "Opponent's turn");
+}
+
+// The end of the match: four blue ghosts taken win for the taker.
+TEST_F(FrontEnd, StatusTellsTheResult)
+{
+    for (const bool bLocalWins : {true, false})
+    {
+        SCOPED_TRACE(bLocalWins);
+        FTestWorld Fresh(Level());
+        for (int32 I = 0; I < 60 * 120 && !Fresh.Shown("[INFO] Phase Game"); ++I)
+            Fresh.Frames(1);
+        auto* Game = Fresh.First<AWispenGameManager>();
+        (bLocalWins ? Game->Player1BattleState : Game->Player2BattleState)->KillBlueNum = 4;
+        FMatchWatch Watch;
+        Watch.Update(Fresh.World());
+        EXPECT_NE(std::string(*Watch.Status().Turn).rfind("You ", 0), 0u);
+        int32 Winner = -1, Loser = -1;
+        ASSERT_TRUE(Game->CheckGameEnd(Winner, Loser, true));
+        Watch.Update(Fresh.World());
+        EXPECT_EQ(std::string(*Watch.Status().Turn), bLocalWins ? "You win. q quits" : "You lose. q quits");
+    }
 }
 
 TEST_F(FrontEnd, ALocalVisualizeRevealsUntilTheNextMoveEnds)
@@ -246,6 +270,14 @@ TEST(Screen, LogCountsRepeatsWrapsLongNoticesAndShowsTheNewestThatFit)
     };
     EXPECT_EQ(Lines, Expected);
 
+    // Wide characters take two columns and are never cut in half.
+    Screen.SetSize(14, 20);
+    Screen.OnNotice("[WARN] \u30d7\u30ec\u30a4\u30e4\u30fcA\u306f\u30ea\u30fc\u30c1\u3067\u3059\uff01");
+    const std::vector<std::string> Narrow = Screen.Compose({});
+    EXPECT_EQ(Narrow[12], "[WARN] \u30d7\u30ec\u30a4\u30e4\u30fcA\u306f");
+    EXPECT_EQ(Narrow[13], "\u30ea\u30fc\u30c1\u3067\u3059\uff01");
+
+    Screen.SetSize(14, 40);
     Screen.ToggleHelp();
     const std::vector<std::string> Help = Screen.Compose({});
     EXPECT_EQ(Help[8], "-- Help (? closes) ---------------------");
