@@ -21,7 +21,7 @@ public:
     void OnFound() { ++Found; }
 };
 } // namespace
-// Connects again from inside the first connect result, as a content retry would.
+// Connects again, twice, from inside the first connect result, as a content retry would.
 class AReconnector : public AActor
 {
     UCLASS_BODY(AReconnector, AActor)
@@ -30,8 +30,10 @@ public:
     int32 Results = 0;
     void OnConnected(bool)
     {
-        if (++Results == 1)
-            Network->PhotonConnect("Again", FPhotonEventResult());
+        if (++Results != 1)
+            return;
+        Network->PhotonConnect("Again", FPhotonEventResult());
+        Network->PhotonConnect("Once more", FPhotonEventResult());
     }
 };
 IMPLEMENT_CLASS(AReconnector);
