@@ -33,13 +33,20 @@ void AMatchDirector::Register(TClassBuilder<AMatchDirector>& B)
 
 namespace
 {
-// Content calls the state manager's protected stage functions by name, as Blueprints do.
-void Stage(AWispenStateManager* S, const char* Name) { CallFunctionByName<void()>(S, FName(Name)); }
+// Content calls the state manager's protected stage functions by name, as Blueprints do; a call
+// that does not run is reported.
+void Report(const char* Name, ECallResult Result)
+{
+    if (Result != ECallResult::Ran)
+        UQVNBlueprintFunctionLibrary::DisplayError(FString::Printf("Content could not call %s", Name));
+}
+void Stage(AWispenStateManager* S, const char* Name) { Report(Name, CallFunctionByName<void()>(S, FName(Name))); }
 template<typename A>
 void Stage(AWispenStateManager* S, const char* Name, A Arg)
 {
-    CallFunctionByName<void(A)>(S, FName(Name), Arg);
+    Report(Name, CallFunctionByName<void(A)>(S, FName(Name), Arg));
 }
+
 // A random back-off before joining again: two players that left their rooms at the same moment
 // come back at different times, so that one finds the other's room.
 double BackOffSeconds()
@@ -370,7 +377,11 @@ void AMatchDirector::PlayAiTurn()
         return;
     }
     for (const char* Step : {"init", "recept", "think", "select", "act"})
-        CallFunctionByName<void()>(Ai, FName(Step));
+        if (const ECallResult R = CallFunctionByName<void()>(Ai, FName(Step)); R != ECallResult::Ran)
+        {
+            Report(Step, R);
+            return; // the later steps need this one
+        }
 }
 
 // Autoplay's local side: a capture or a goal when there is one, else any legal step.
@@ -434,7 +445,9 @@ void AMatchDirector::PlayLocalTurn()
     for (const FMove& M : Moves)
         if (M.Score > Best->Score)
             Best = &M;
-    Game->MoveGhost(Best->From, Best->To, false);
+    if (!Game->MoveGhost(Best->From, Best->To, false))
+        UQVNBlueprintFunctionLibrary::DisplayError(
+            FString::Printf("Autoplay's move from square %d to %d was refused", Best->From, Best->To));
 }
 
 // The simulated headset looks at the cursor square from above the board's centre.

@@ -1,6 +1,10 @@
 #include "BoardView.h"
 #include "DefaultLevel.h"
+#include "CommandLine.h"
 #include "GameplayStatics.h"
+#include "HeadMountedDisplay.h"
+#include "HmdActors.h"
+#include "HmdDataPublisher.h"
 #include "MatchDirector.h"
 #include "PlayerController.h"
 #include "TestWorld.h"
@@ -13,6 +17,7 @@ class DefaultLevel : public ::testing::Test
 {
 protected:
     DefaultLevel() : W(Level()) {}
+    explicit DefaultLevel(FLevelDescription L) : W(std::move(L)) {}
     static FLevelDescription Level()
     {
         FEngineLoop::PreInit(FString());
@@ -104,4 +109,57 @@ TEST_F(DefaultLevel, ItemsAreChosenAimedWithTheKeysAndUsed)
     EXPECT_TRUE(Shown("[INFO] You used Prohibit"));
     EXPECT_EQ(First<ABoardManager>()->FindCell(2, 2)->SquareActor->ItemOnSquare, EItemTypeOnSquare::PROHIBIT);
     EXPECT_EQ(GM->SelectionState, 1);
+}
+
+namespace
+{
+// The default level with -headset=simulated: the executable has installed a simulated headset.
+class DefaultLevelWithHeadset : public DefaultLevel
+{
+protected:
+    static FLevelDescription Level()
+    {
+        FEngineLoop::PreInit("-headset=simulated");
+        FBoardView::Reset();
+        FHeadMountedDisplay::InstallSimulatedFove();
+        return WispenContent::MakeDefaultLevel();
+    }
+    DefaultLevelWithHeadset() : DefaultLevel(Level()) {}
+    ~DefaultLevelWithHeadset() override
+    {
+        FHeadMountedDisplay::UninstallSimulatedFove();
+        FCommandLine::Set("");
+    }
+};
+} // namespace
+
+// The headset looks at the cursor square, and a sample's look-at point names the square under it.
+TEST_F(DefaultLevelWithHeadset, TheGazeFollowsTheCursorAndTheOpponentsGazeNamesASquare)
+{
+    ASSERT_TRUE(RunUntil("[INFO] Phase Game"));
+    AMatchDirector* Director = First<AMatchDirector>();
+    AWispenGameManager* GM = First<AWispenGameManager>();
+    ABoardManager* Board = First<ABoardManager>();
+    AFoveAPIActor* Fove = First<AFoveAPIActor>();
+    ASSERT_NE(Fove, nullptr);
+    ASSERT_NE(First<AFoveDataPublisher>(), nullptr);
+    EXPECT_EQ(Director->GetOpponentGazeSquareId(), -1);
+    for (auto [Column, Row] : {std::pair{2, 1}, {5, 4}, {0, 0}, {7, 5}})
+    {
+        SCOPED_TRACE(testing::Message() << Column << "," << Row);
+        GM->CursorCell = Board->FindCell(Column, Row);
+        W.Frames(1);
+        const FVector LookAt = Fove->GetLookAtPosition_Implementation();
+        const FVector Square = GM->CursorCell->SquareActor->GetActorLocation();
+        EXPECT_NEAR(LookAt.X, Square.X, 1.f);
+        EXPECT_NEAR(LookAt.Y, Square.Y, 1.f);
+        // The same point in the opponent's sample names that square.
+        FHmdData Sample;
+        Sample.lookAtPosition = LookAt;
+        Director->OnOpponentSample(Sample);
+        EXPECT_EQ(Director->GetOpponentGazeSquareId(), GM->CursorCell->SquareActor->SquareId);
+    }
+    Director->OnOpponentSample(FHmdData()); // the gaze hit nothing
+    EXPECT_EQ(Director->GetOpponentGazeSquareId(), -1);
+    EXPECT_EQ(Director->GetReceivedSampleCount(), 5);
 }

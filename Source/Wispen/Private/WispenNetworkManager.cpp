@@ -108,15 +108,15 @@ AWispenNetworkManager::~AWispenNetworkManager()
     // A client calls its listener: it goes first.
     listenerClient.reset();
     networkListener.reset();
-    retiredClient.reset();
-    retiredListener.reset();
+    retiredClients.clear();
+    retiredListeners.clear();
 }
 
 void AWispenNetworkManager::Tick(float DeltaSeconds)
 {
     Super::Tick(DeltaSeconds);
-    retiredClient.reset();
-    retiredListener.reset();
+    retiredClients.clear();
+    retiredListeners.clear();
     if (photonClient)
         photonClient->service(true);
 }
@@ -127,8 +127,10 @@ void AWispenNetworkManager::PhotonConnect(const FString playerName, FPhotonEvent
     std::srand(static_cast<unsigned>(FPlatformMisc::GetTickCount64()));
     if (photonClient)
         photonClient->disconnect();
-    retiredClient = std::move(listenerClient);
-    retiredListener = std::move(networkListener);
+    if (listenerClient)
+        retiredClients.push_back(std::move(listenerClient));
+    if (networkListener)
+        retiredListeners.push_back(std::move(networkListener));
     networkListener = std::make_unique<NetworkListener>(this);
     listenerClient = std::make_unique<LoadBalancing::Client>(*networkListener,
                                                              Common::JString(*Setting("PhotonAppId=", DefaultAppId)),

@@ -3,6 +3,7 @@
 #include "HmdData.h"
 #include "WispenTypes.h"
 #include <memory>
+#include <vector>
 
 class AGhostActor;
 class NetworkListener;
@@ -103,10 +104,10 @@ private:
     // The listener's client: kept after a disconnect (it still answers GetPlayerNum) and
     // replaced, with its listener, by the next connect.
     std::unique_ptr<ExitGames::LoadBalancing::Client> listenerClient;
-    // A replaced client and its listener, freed at the next Tick: a connect made from inside one
-    // of the old client's callbacks must not free the client that is running the callback.
-    std::unique_ptr<ExitGames::LoadBalancing::Client> retiredClient;
-    std::unique_ptr<NetworkListener> retiredListener;
+    // Replaced clients and their listeners, freed at the next Tick: connects made from inside one
+    // of an old client's callbacks must not free the client that is running the callback.
+    std::vector<std::unique_ptr<ExitGames::LoadBalancing::Client>> retiredClients;
+    std::vector<std::unique_ptr<NetworkListener>> retiredListeners;
     template<typename TArgs>
     void Send(uint8 EventCode, const TArgs& Args);
 };

@@ -21,7 +21,7 @@ public:
     void OnFound() { ++Found; }
 };
 } // namespace
-// Connects again from inside the first connect result, as a content retry would.
+// Connects again, twice, from inside the first connect result, as a content retry would.
 class AReconnector : public AActor
 {
     UCLASS_BODY(AReconnector, AActor)
@@ -30,8 +30,10 @@ public:
     int32 Results = 0;
     void OnConnected(bool)
     {
-        if (++Results == 1)
-            Network->PhotonConnect("Again", FPhotonEventResult());
+        if (++Results != 1)
+            return;
+        Network->PhotonConnect("Again", FPhotonEventResult());
+        Network->PhotonConnect("Once more", FPhotonEventResult());
     }
 };
 IMPLEMENT_CLASS(AReconnector);
@@ -474,4 +476,47 @@ TEST_F(Online, ConnectingAgainFromInsideAConnectResultIsSafe)
     const int32 Before = ConnectResults();
     ASSERT_TRUE(Until([&] { return ConnectResults() > Before; }));
     EXPECT_EQ(R->Results, 1);
+}
+
+// The master's side of a match's handshakes against a client peer: each phase is asked of the
+// client once both sides are done, at now + 2 s, and queued when the client's answer arrives.
+TEST_F(Online, TheMasterAsksForEachPhaseOnceBothSidesAreDone)
+{
+    using O = Common::Object;
+    FRecordedPhases::Phases.Empty();
+    CallFunctionByName<void()>(S, FName("OnFinishLoadGame"));
+    struct FStep
+    {
+        const char* Local; // the master's own end of the stage
+        uint8_t Request;   // the client's request for it
+        ENetworkSequence Next;
+    };
+    for (const FStep& Step : {FStep{"OnFinishCutScene", 48, ENetworkSequence::Summons},
+                              FStep{"OnReadyStartGame", 49, ENetworkSequence::Game}})
+    {
+        SCOPED_TRACE(Step.Local);
+        Peer->Events.clear();
+        CallFunctionByName<void()>(S, FName(Step.Local));
+        // Only the master is done: the client's request is the next thing that arrives.
+        const FDateTime Sent = FDateTime::UtcNow();
+        Peer->Send(16, Table(Step.Request, {}));
+        ASSERT_TRUE(Until([&] { return Peer->Find(16, 1) != nullptr; }));
+        ASSERT_NE(Peer->Find(32, Step.Request), nullptr);
+        EXPECT_EQ(Peer->Events.size(), 2u); // the answer and the phase request, nothing else
+        const Common::Hashtable& Ask = Peer->Find(16, 1)->Table;
+        EXPECT_EQ(Ask.getValueOr<int32_t>(uint8_t(2), -1), int32_t(Step.Next));
+        const int64_t ExecuteAt = Ask.getValueOr<int64_t>(uint8_t(4), 0);
+        EXPECT_NEAR(double(ExecuteAt - Sent.GetTicks()), 2e7, 5e6); // two seconds ahead, in ticks
+
+        // The client's answer queues the phase at its time on the master.
+        FRecordedPhases::Phases.Empty();
+        const char* const Answer = "[WARN] Reiceived CODE_RES -> COM_SEQUENCE_UPDATE";
+        const int32 Answers = W.CountShown(Answer);
+        Peer->Send(32, Table(1, {{2, O(int32_t(Step.Next))}, {3, O(int64_t(0))}, {4, O(int64_t(ExecuteAt))}}));
+        ASSERT_TRUE(Until([&] { return W.CountShown(Answer) > Answers; }));
+        EXPECT_TRUE(FRecordedPhases::Phases.Num() == 0);
+        W.GetClock().AdvanceSeconds(2.5);
+        W.FrameAtSameTime();
+        EXPECT_EQ(FRecordedPhases::Phases, TArray<ENetworkSequence>{Step.Next});
+    }
 }
