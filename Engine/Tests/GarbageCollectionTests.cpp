@@ -168,7 +168,7 @@ TEST(GarbageCollection, ReflectedReferencesAndOutersKeepObjectsAliveAndNothingEl
     CollectGarbage();
     for (int32 I = 0; I < 5; ++I)
         EXPECT_FALSE(Weak[I].IsValid()) << "object " << I;
-    EXPECT_TRUE(IsValid(Root->GetClass()->GetDefaultObject())); // class default objects stay
+    EXPECT_TRUE(IsValid(UGcTestHolder::StaticClass()->GetDefaultObject())); // class default objects stay
 }
 
 TEST(GarbageCollection, WeakPointersAndDelegateBindingsDoNotKeepAnObjectAndReadUnboundAfterwards)
@@ -206,13 +206,14 @@ TEST(GarbageCollection, AnObjectDestroyedInsideItsOwnCallFinishesItAndIsFreedAft
     const TWeakObjectPtr<AGcSelfDestroyer> Weak(A);
     FGcTestMulticast Multicast;
     Multicast.AddByName(A, "Boom");
+    const int32 Index = A->GetUniqueID(), Serial = GUObjectArray::SerialOf(Index);
     Multicast.Broadcast(10);
-    ASSERT_NE(GUObjectArray::Resolve(A->GetUniqueID(), GUObjectArray::SerialOf(A->GetUniqueID())), nullptr);
+    ASSERT_EQ(GUObjectArray::Resolve(Index, Serial), A); // not freed by the collection it ran
     EXPECT_EQ(A->Steps, (TArray<int32>{10, 11}));
     EXPECT_FALSE(Weak.IsValid());
     CollectGarbage();
     EXPECT_TRUE(Weak.IsStale());
-    EXPECT_EQ(GUObjectArray::Resolve(A->GetUniqueID(), GUObjectArray::SerialOf(A->GetUniqueID())), nullptr);
+    EXPECT_EQ(GUObjectArray::Resolve(Index, Serial), nullptr);
     Multicast.Broadcast(12);
     EXPECT_EQ(Multicast.NumBindings(), 0);
 }
