@@ -3,6 +3,7 @@
 #include "Battle/Item/ItemManager.h"
 #include "BoardGeometry.h"
 #include "BoardManager.h"
+#include "CameraActor.h"
 #include "ClassBuilder.h"
 #include "ConstructorHelpers.h"
 #include "QVNBlueprintFunctionLibrary.h"
