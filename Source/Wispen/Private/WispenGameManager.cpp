@@ -2,6 +2,7 @@
 #include "Battle/BattleAITypeB.h"
 #include "Battle/Item/ItemManager.h"
 #include "BoardManager.h"
+#include "CameraActor.h"
 #include "ClassBuilder.h"
 #include "ConstructorHelpers.h"
 #include "QVNBlueprintFunctionLibrary.h"

@@ -105,6 +105,10 @@ void UClass::FinishBuilding()
         PropertyList = SuperClass->PropertyList;
         PropertyList.Append(Own);
     }
+    ReferenceList.Empty();
+    for (const FProperty* P : PropertyList)
+        if (P->VisitReferences)
+            ReferenceList.Add(P);
     bAnyContentOverride = IsContentClass();
     bBuilt = true;
 }

@@ -1,6 +1,7 @@
 #include "Class.h"
 #include "ClassBuilder.h"
 #include "UObjectGlobals.h"
+#include "GarbageCollectionPrivate.h"
 
 IMPLEMENT_CLASS(UObject);
 IMPLEMENT_CLASS(UInterface);
@@ -10,11 +11,7 @@ void UInterface::Register(TClassBuilder<UInterface>& B) { B.ClassFlags(CLASS_Abs
 
 namespace
 {
-struct FSlot
-{
-    UObject* Object = nullptr;
-    int32 Serial = 1;
-};
+using GUObjectArray::FSlot;
 
 struct FObjectTable
 {
@@ -74,6 +71,7 @@ UObject::UObject()
     {
         InternalIndex = static_cast<int32>(T.Slots.size());
         T.Slots.emplace_back();
+        GUObjectArray::GSlots = {T.Slots.data(), static_cast<int32>(T.Slots.size())};
     }
     T.Slots[static_cast<size_t>(InternalIndex)].Object = this;
     ++T.Live;
@@ -102,6 +100,7 @@ void UObject::ProcessEvent(UFunction* Function, void* Parms)
 {
     if (!Function)
         return;
+    FObjectCallScope Running(this);
     if (const FContentOverride* O = ClassPrivate->FindContentOverride(Function->Name);
         O && O->ParamsType == Function->ParamsType)
         O->Invoke(this, Parms);
@@ -111,29 +110,24 @@ void UObject::ProcessEvent(UFunction* Function, void* Parms)
 
 bool IsValid(const UObject* Object) { return Object && !Object->IsPendingKill(); }
 
-UObject* GUObjectArray::Resolve(int32 Index, int32 Serial)
-{
-    FObjectTable& T = Table();
-    if (Index < 0 || static_cast<size_t>(Index) >= T.Slots.size())
-        return nullptr;
-    const FSlot& S = T.Slots[static_cast<size_t>(Index)];
-    return S.Serial == Serial ? S.Object : nullptr;
-}
-
-int32 GUObjectArray::SerialOf(int32 Index)
-{
-    FObjectTable& T = Table();
-    return Index >= 0 && static_cast<size_t>(Index) < T.Slots.size() ? T.Slots[static_cast<size_t>(Index)].Serial : 0;
-}
+GUObjectArray::FSlotView GUObjectArray::GSlots;
 
 int32 GUObjectArray::NumLive() { return Table().Live; }
+
+int32 GUObjectArray::NumSlots() { return static_cast<int32>(Table().Slots.size()); }
+
+UObject* UE::GC::Private::ObjectAt(int32 Index) { return Table().Slots[static_cast<size_t>(Index)].Object; }
 
 void GUObjectArray::Destroy(UObject* Object) { delete Object; }
 
 UObject* StaticConstructObject(UClass* Class, UObject* Outer, FName Name, uint32 Flags)
 {
     if (!Class)
+    {
+        UE_LOG(LogEngine, Error, "Cannot construct an object of a null class%s%s", Outer ? " in " : "",
+               Outer ? *Outer->GetName() : "");
         return nullptr;
+    }
     if (Class->HasAnyClassFlags(CLASS_Abstract) && !(Flags & RF_ClassDefaultObject))
     {
         UE_LOG(LogEngine, Error, "Cannot construct an object of the abstract class %s", *Class->GetName());
@@ -170,11 +164,3 @@ void UE::ObjectSystem::Initialize()
 }
 
 bool UE::ObjectSystem::IsInitialized() { return GInitialized; }
-
-void UE::ObjectSystem::DestroyAllObjects()
-{
-    FObjectTable& T = Table();
-    for (size_t I = T.Slots.size(); I-- > 0;)
-        if (UObject* O = T.Slots[I].Object; O && !O->HasAnyFlags(RF_ClassDefaultObject))
-            delete O;
-}

@@ -130,13 +130,15 @@ const TArray<UEnum*>& UE::Reflection::AllEnums() { return Enums(); }
 
 // Records -------------------------------------------------------------------------------------
 
-UScriptStruct::UScriptStruct(FString InNativeName, const char* InModule)
-    : NativeName(InNativeName), Name(UE::Reflection::ReflectedNameOf(*InNativeName)), ModuleName(InModule)
+UScriptStruct::UScriptStruct(FString InNativeName, const char* InModule, std::type_index InType)
+    : NativeName(InNativeName), Name(UE::Reflection::ReflectedNameOf(*InNativeName)), ModuleName(InModule), Type(InType)
 {}
 
 void UScriptStruct::Add(std::unique_ptr<FProperty> P)
 {
     Fields.Add(P.get());
+    if (P->VisitReferences)
+        ReferenceFields.Add(P.get());
     Owned.Add(std::move(P));
 }
 
@@ -149,6 +151,26 @@ const FProperty* UScriptStruct::FindField(FName FieldName) const
 }
 
 void UE::Reflection::RegisterStruct(UScriptStruct* Struct) { Structs().Add(Struct); }
+
+UScriptStruct* UE::Reflection::FindStructByType(std::type_index Type)
+{
+    for (UScriptStruct* S : Structs())
+        if (S->GetType() == Type)
+            return S;
+    return nullptr;
+}
+
+const UScriptStruct* UE::GC::FindStructWithReferences(std::type_index Type)
+{
+    const UScriptStruct* S = UE::Reflection::FindStructByType(Type);
+    return S && !S->GetReferenceFields().empty() ? S : nullptr;
+}
+
+void UE::GC::VisitStructReferences(const UScriptStruct* Struct, void* Record, FReferenceCollector& Collector)
+{
+    for (const FProperty* P : Struct->GetReferenceFields())
+        P->VisitReferences(P->AddressOf(static_cast<UObject*>(Record)), Collector);
+}
 
 UScriptStruct* UE::Reflection::FindStruct(const FString& Name)
 {

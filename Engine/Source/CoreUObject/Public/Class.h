@@ -1,4 +1,5 @@
 #pragma once
+#include "GarbageCollection.h"
 #include "Object.h"
 #include <functional>
 #include <memory>
@@ -38,7 +39,8 @@ public:
     std::type_index ValueType = typeid(void);
     FString TypeName;
     FAddressOf AddressOf = nullptr;
-    FCopyValue CopyValue = nullptr; // one value by the type's own copy
+    FCopyValue CopyValue = nullptr;                     // one value by the type's own copy
+    UE::GC::FVisitReferences VisitReferences = nullptr; // null when the type cannot hold an object
 
     bool HasAnyPropertyFlags(uint64 F) const { return (PropertyFlags & F) != 0; }
     template<typename T>
@@ -92,6 +94,8 @@ public:
     UFunction* FindFunctionByName(FName FuncName) const; // this class, its ancestors, its interfaces
     const FProperty* FindPropertyByName(FName PropName) const;
     const TArray<const FProperty*>& GetProperties() const { return PropertyList; } // own and inherited, base first
+    // The properties whose type can hold an object, for the collector.
+    const TArray<const FProperty*>& GetReferenceProperties() const { return ReferenceList; }
     const TArray<UFunction*>& GetOwnFunctions() const { return FunctionList; }
     const TArray<UClass*>& GetInterfaces() const { return Interfaces; }
 
@@ -132,6 +136,7 @@ private:
     std::vector<std::unique_ptr<UFunction>> OwnedFunctions;
     std::vector<std::unique_ptr<FProperty>> OwnedProperties;
     TArray<const FProperty*> PropertyList;
+    TArray<const FProperty*> ReferenceList;
     TArray<UClass*> Interfaces;
     std::unordered_map<FName, FContentOverride> ContentOverrides;
     std::vector<std::function<void(UObject*)>> ConstructionSteps;

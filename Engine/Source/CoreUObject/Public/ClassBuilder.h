@@ -44,6 +44,7 @@ public:
         P->AddressOf = [](UObject* Object) -> void* {
             return &(static_cast<typename Traits::Owner*>(Object)->*Member);
         };
+        P->VisitReferences = UE::GC::VisitorOf<typename Traits::Value>();
         if constexpr (std::is_copy_assignable_v<typename Traits::Value>)
             P->CopyValue = [](void* Dest, const void* Src) {
                 using V = typename Traits::Value;

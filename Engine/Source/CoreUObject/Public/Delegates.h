@@ -10,11 +10,13 @@ FName FunctionNameFromText(const char* QualifiedText);
 UFunction* FindBindableFunction(UObject* Object, FName Name, const std::type_info& BlockType, const char* DelegateName);
 } // namespace UE::Reflection
 
-// A dynamic delegate binding: a weak object and a function name, called through reflection.
+// A dynamic delegate binding: a weak object and a function, found by name when bound. The
+// object is never kept alive by it; once the object is gone the binding reads unbound.
 struct FScriptDelegateBinding
 {
     TWeakObjectPtr<UObject> Object;
     FName FunctionName;
+    UFunction* Function = nullptr;
     bool operator==(const FScriptDelegateBinding& O) const
     {
         return Object == O.Object && FunctionName == O.FunctionName;
@@ -27,6 +29,18 @@ class TDynamicMulticastDelegate
 public:
     using Block = TParamBlock<void, UE::Reflection::TParam<A>...>;
 
+    TDynamicMulticastDelegate() = default;
+    TDynamicMulticastDelegate(const TDynamicMulticastDelegate& O) : Bindings(O.Bindings) {}
+    TDynamicMulticastDelegate& operator=(const TDynamicMulticastDelegate& O)
+    {
+        if (this != &O)
+        {
+            Bindings = O.Bindings;
+            bRemovedDuringBroadcast = BroadcastDepth > 0;
+        }
+        return *this;
+    }
+
     template<typename UserClass, typename... F>
     void __Internal_AddDynamic(UserClass* Object, void (UserClass::*)(F...), const char* Text)
     {
@@ -37,53 +51,94 @@ public:
     template<typename UserClass, typename... F>
     void __Internal_RemoveDynamic(UserClass* Object, void (UserClass::*)(F...), const char* Text)
     {
-        Bindings.Remove(FScriptDelegateBinding{Object, UE::Reflection::FunctionNameFromText(Text)});
+        RemoveIf([&, Name = UE::Reflection::FunctionNameFromText(Text)](const FScriptDelegateBinding& B) {
+            return B.Object.Get() == Object && B.FunctionName == Name;
+        });
     }
-    // Binds once: a second add of the same object and function is ignored.
+    // Binds once: a second add of the same object and function is ignored. Bindings whose
+    // object is gone are dropped here.
     bool AddByName(UObject* Object, FName Name)
     {
-        if (!UE::Reflection::FindBindableFunction(Object, Name, typeid(Block), "multicast delegate"))
+        UFunction* F = UE::Reflection::FindBindableFunction(Object, Name, typeid(Block), "multicast delegate");
+        if (!F)
             return false;
-        FScriptDelegateBinding Binding{Object, Name};
+        RemoveIf([](const FScriptDelegateBinding& B) { return !B.Object.IsValid(); });
+        FScriptDelegateBinding Binding{Object, Name, F};
         if (!Bindings.Contains(Binding))
             Bindings.Add(Binding);
         return true;
     }
     void RemoveAll(const UObject* Object)
     {
-        std::erase_if(Bindings,
-                      [&](const FScriptDelegateBinding& B) { return B.Object.Get() == Object || B.Object.IsStale(); });
+        RemoveIf([&](const FScriptDelegateBinding& B) { return B.Object.Get() == Object || !B.Object.IsValid(); });
     }
-    void Clear() { Bindings.Empty(); }
-    bool IsBound() const { return !Bindings.empty(); }
+    void Clear()
+    {
+        RemoveIf([](const FScriptDelegateBinding&) { return true; });
+    }
+    // True when a binding's object lives.
+    bool IsBound() const { return NumBindings() > 0; }
     bool IsAlreadyBound(const UObject* Object, FName Name) const
     {
         for (const auto& B : Bindings)
-            if (B.Object.Get() == Object && B.FunctionName == Name)
+            if (B.Function && B.Object.Get() == Object && B.FunctionName == Name)
                 return true;
         return false;
     }
-    int32 NumBindings() const { return Bindings.Num(); }
+    // Bindings whose object lives.
+    int32 NumBindings() const
+    {
+        int32 N = 0;
+        for (const auto& B : Bindings)
+            N += B.Function && B.Object.IsValid() ? 1 : 0;
+        return N;
+    }
 
-    // Calls every bound function in binding order; bindings whose object is gone are skipped.
+    // Calls every bound function in binding order; bindings whose object is gone are skipped
+    // and dropped. Bindings added during the broadcast are called from the next one on.
     void Broadcast(A... Args) const
     {
-        const TArray<FScriptDelegateBinding> Snapshot = Bindings;
-        for (const FScriptDelegateBinding& B : Snapshot)
+        const size_t Count = Bindings.size();
+        ++BroadcastDepth;
+        for (size_t I = 0; I < Count && I < Bindings.size(); ++I)
         {
+            const FScriptDelegateBinding& B = Bindings[I];
+            UFunction* F = B.Function;
             UObject* Object = B.Object.Get();
-            if (!Object)
-                continue;
-            if (UFunction* F = Object->FindFunction(B.FunctionName))
+            if (!Object || !F)
             {
-                Block Parms{{Args...}};
-                Object->ProcessEvent(F, &Parms);
+                bRemovedDuringBroadcast = true;
+                continue;
             }
+            Block Parms{{Args...}};
+            Object->ProcessEvent(F, &Parms);
         }
+        if (--BroadcastDepth == 0 && bRemovedDuringBroadcast)
+            Compact();
     }
 
 private:
-    TArray<FScriptDelegateBinding> Bindings;
+    template<typename P>
+    void RemoveIf(P Pred)
+    {
+        for (FScriptDelegateBinding& B : Bindings)
+            if (B.Function && Pred(B))
+            {
+                B.Function = nullptr; // removed; erased once no broadcast runs over the list
+                bRemovedDuringBroadcast = true;
+            }
+        if (BroadcastDepth == 0)
+            Compact();
+    }
+    void Compact() const
+    {
+        std::erase_if(Bindings, [](const FScriptDelegateBinding& B) { return !B.Function || !B.Object.IsValid(); });
+        bRemovedDuringBroadcast = false;
+    }
+
+    mutable TArray<FScriptDelegateBinding> Bindings;
+    mutable int32 BroadcastDepth = 0;
+    mutable bool bRemovedDuringBroadcast = false;
 };
 
 template<typename R, typename... A>
@@ -101,13 +156,14 @@ public:
     }
     bool BindUFunction(UObject* Object, FName Name)
     {
-        if (!UE::Reflection::FindBindableFunction(Object, Name, typeid(Block), "delegate"))
+        UFunction* F = UE::Reflection::FindBindableFunction(Object, Name, typeid(Block), "delegate");
+        if (!F)
             return false;
-        Binding = FScriptDelegateBinding{Object, Name};
+        Binding = FScriptDelegateBinding{Object, Name, F};
         return true;
     }
     void Unbind() { Binding = FScriptDelegateBinding{}; }
-    bool IsBound() const { return Binding.Object.IsValid(); }
+    bool IsBound() const { return Binding.Function && Binding.Object.IsValid(); }
     UObject* GetUObject() const { return Binding.Object.Get(); }
     FName GetFunctionName() const { return Binding.FunctionName; }
 
@@ -115,19 +171,17 @@ public:
     bool ExecuteIfBound(A... Args) const
     {
         UObject* Object = Binding.Object.Get();
-        UFunction* F = Object ? Object->FindFunction(Binding.FunctionName) : nullptr;
-        if (!F)
+        if (!Object || !Binding.Function)
             return false;
         Block Parms{{Args...}};
-        Object->ProcessEvent(F, &Parms);
+        Object->ProcessEvent(Binding.Function, &Parms);
         return true;
     }
     R Execute(A... Args) const
     {
         Block Parms{{Args...}};
-        if (UObject* Object = Binding.Object.Get())
-            if (UFunction* F = Object->FindFunction(Binding.FunctionName))
-                Object->ProcessEvent(F, &Parms);
+        if (UObject* Object = Binding.Object.Get(); Object && Binding.Function)
+            Object->ProcessEvent(Binding.Function, &Parms);
         if constexpr (!std::is_void_v<R>)
             return Parms.ReturnValue;
     }

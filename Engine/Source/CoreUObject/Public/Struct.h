@@ -5,12 +5,15 @@
 class UScriptStruct
 {
 public:
-    UScriptStruct(FString InNativeName, const char* InModule);
+    UScriptStruct(FString InNativeName, const char* InModule, std::type_index InType = typeid(void));
     FString GetName() const { return Name; }
     const FString& GetNativeName() const { return NativeName; }
     FString GetPackageName() const { return FString("/Script/") + ModuleName; }
     const TArray<const FProperty*>& GetFields() const { return Fields; }
     const FProperty* FindField(FName FieldName) const;
+    std::type_index GetType() const { return Type; }
+    // The fields whose type can hold an object, for the collector.
+    const TArray<const FProperty*>& GetReferenceFields() const { return ReferenceFields; }
 
     template<auto Member>
     UScriptStruct& Field(const char* FieldName, uint64 Flags = CPF_BlueprintReadWrite | CPF_EditAnywhere);
@@ -19,7 +22,9 @@ private:
     FString NativeName;
     FString Name;
     const char* ModuleName;
+    std::type_index Type;
     TArray<const FProperty*> Fields;
+    TArray<const FProperty*> ReferenceFields;
     TArray<std::unique_ptr<FProperty>> Owned;
     void Add(std::unique_ptr<FProperty> P);
 };
@@ -28,6 +33,7 @@ namespace UE::Reflection
 {
 void RegisterStruct(UScriptStruct* Struct);
 UScriptStruct* FindStruct(const FString& Name);
+UScriptStruct* FindStructByType(std::type_index Type);
 FString TypeNameOf(std::type_index Type);
 } // namespace UE::Reflection
 
@@ -45,6 +51,7 @@ UScriptStruct& UScriptStruct::Field(const char* FieldName, uint64 Flags)
         P->TypeName = UE::Reflection::TypeNameOf(typeid(V));
         // Struct fields are addressed from the record itself, passed in place of an object.
         P->AddressOf = [](UObject* Record) -> void* { return &(reinterpret_cast<O*>(Record)->*Member); };
+        P->VisitReferences = UE::GC::VisitorOf<V>();
     }(Member);
     Add(std::move(P));
     return *this;
@@ -56,7 +63,7 @@ UScriptStruct& UScriptStruct::Field(const char* FieldName, uint64 Flags)
     UScriptStruct* StaticStruct<StructType>()                                                                          \
     {                                                                                                                  \
         static UScriptStruct* Struct = [] {                                                                            \
-            auto* NewStruct = new UScriptStruct(#StructType, UE_MODULE_NAME);                                          \
+            auto* NewStruct = new UScriptStruct(#StructType, UE_MODULE_NAME, typeid(StructType));                      \
             [[maybe_unused]] UScriptStruct& S = *NewStruct;                                                            \
             __VA_ARGS__                                                                                                \
             ::UE::Reflection::RegisterStruct(NewStruct);                                                               \

@@ -3,6 +3,7 @@
 #include "ContentClass.h"
 #include "Delegates.h"
 #include "Enum.h"
+#include "GarbageCollection.h"
 #include "Modules.h"
 #include "Struct.h"
 
@@ -13,6 +14,8 @@ namespace UE::ObjectSystem
 // class default objects. Safe to call more than once.
 void Initialize();
 bool IsInitialized();
-// Destroys every object still alive (the end of the process, or a test's clean slate).
-void DestroyAllObjects();
 } // namespace UE::ObjectSystem
+
+// Frees every object that the roots no longer reach (see GarbageCollection.h). Called during a
+// frame or off the game thread, it runs at the end of the frame instead.
+void CollectGarbage();

@@ -6,7 +6,8 @@ IMPLEMENT_CLASS(AActor);
 
 void AActor::Register(TClassBuilder<AActor>& B)
 {
-    B.Function<&AActor::K2_DestroyActor>("K2_DestroyActor", {}, FUNC_BlueprintCallable | FUNC_Public);
+    B.Property<&AActor::InputComponent>("InputComponent", CPF_Transient)
+        .Function<&AActor::K2_DestroyActor>("K2_DestroyActor", {}, FUNC_BlueprintCallable | FUNC_Public);
 }
 
 const FAttachmentTransformRules FAttachmentTransformRules::KeepRelativeTransform(EAttachmentRule::KeepRelative, false);
@@ -15,11 +16,7 @@ const FAttachmentTransformRules FAttachmentTransformRules::SnapToTargetNotInclud
                                                                                          false);
 
 AActor::AActor() = default;
-AActor::~AActor()
-{
-    if (InputComponent)
-        GUObjectArray::Destroy(InputComponent);
-}
+AActor::~AActor() = default;
 
 void AActor::BeginPlay() { bActorBegunPlay = true; }
 void AActor::Tick(float) {}

@@ -15,6 +15,7 @@ void FEngineLoop::PreInit(const FString& CommandLine)
     GPreInitialized = true;
     UE::ObjectSystem::Initialize();
     GEngine = NewObject<UEngine>();
+    GEngine->AddToRoot();
 }
 
 bool FEngineLoop::IsPreInitialized() { return GPreInitialized; }
@@ -31,6 +32,7 @@ UWorld* FEngineLoop::StartWorld(const FLevelDescription& Level)
 
 void FEngineLoop::Tick(float DeltaSeconds, FManualClock* Clock)
 {
+    UE::GC::BeginFrame();
     if (Clock)
         Clock->AdvanceSeconds(DeltaSeconds);
     if (GEngine)
@@ -40,13 +42,14 @@ void FEngineLoop::Tick(float DeltaSeconds, FManualClock* Clock)
     if (FHttpModule* Http = FHttpModule::GetIfLoaded())
         Http->GetHttpManager().Tick(DeltaSeconds);
     FViewport::Get().Draw();
+    UE::GC::EndFrame(DeltaSeconds); // collects between frames
 }
 
 void FEngineLoop::EndWorld()
 {
     if (!World)
         return;
-    World->EndPlay(EEndPlayReason::Quit);
-    delete World;
+    World->DestroyWorld();
     World = nullptr;
+    CollectGarbage();
 }

@@ -4,7 +4,10 @@
 
 IMPLEMENT_CLASS(APlayerController);
 
-void APlayerController::Register(TClassBuilder<APlayerController>&) {}
+void APlayerController::Register(TClassBuilder<APlayerController>& B)
+{
+    B.Property<&APlayerController::PlayerCameraManager>("PlayerCameraManager", CPF_Transient);
+}
 
 void APlayerController::Possess(APawn* InPawn)
 {
@@ -26,7 +29,7 @@ void APlayerController::UnPossess()
     Pawn.Reset();
     if (Old && Old->InputComponent)
     {
-        GUObjectArray::Destroy(Old->InputComponent);
+        Old->InputComponent->MarkPendingKill();
         Old->InputComponent = nullptr;
     }
 }

@@ -5,17 +5,37 @@
 
 IMPLEMENT_CLASS(UWorld);
 
-void UWorld::Register(TClassBuilder<UWorld>&) {}
+void UWorld::Register(TClassBuilder<UWorld>& B) { B.Property<&UWorld::Actors>("Actors", CPF_Transient); }
 
 UWorld* GWorld = nullptr;
 
+UWorld::UWorld()
+{
+    if (!IsTemplate())
+        AddToRoot(); // every world is a root until it is destroyed
+}
+
 UWorld::~UWorld()
 {
+    if (GWorld == this)
+        GWorld = nullptr;
+}
+
+void UWorld::BeginDestroy()
+{
     EndPlay(EEndPlayReason::Quit);
-    for (size_t I = Actors.size(); I-- > 0;)
-        delete Actors[I];
-    for (size_t I = Destroyed.size(); I-- > 0;)
-        delete Destroyed[I];
+    if (GWorld == this)
+        GWorld = nullptr;
+}
+
+void UWorld::DestroyWorld()
+{
+    EndPlay(EEndPlayReason::Quit);
+    for (AActor* A : Actors)
+        A->MarkPendingKill();
+    Actors.Empty();
+    RemoveFromRoot();
+    MarkPendingKill();
     if (GWorld == this)
         GWorld = nullptr;
 }
@@ -52,7 +72,6 @@ bool UWorld::DestroyActor(AActor* Actor)
         if (Child->GetAttachParentActor() == Actor)
             Child->DetachFromActor();
     Actors.Remove(Actor);
-    Destroyed.Add(Actor);
     return true;
 }
 

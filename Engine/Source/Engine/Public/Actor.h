@@ -121,7 +121,7 @@ public:
     // controller. Ending play takes it off too.
     virtual void EnableInput(APlayerController* PlayerController);
     virtual void DisableInput(APlayerController* PlayerController);
-    UInputComponent* InputComponent = nullptr; // owned by the actor
+    UInputComponent* InputComponent = nullptr; // reflected: the actor keeps it
 
     // Line traces hit the box of this half-size around the actor's location (axis-aligned).
     bool bBlocksTraces = false;

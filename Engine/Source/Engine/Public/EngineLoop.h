@@ -18,7 +18,7 @@ public:
 
     // One frame of the given length; a manual clock, when installed and given, is advanced first.
     void Tick(float DeltaSeconds, class FManualClock* Clock = nullptr);
-    // Ends play and frees the world.
+    // Ends play, destroys the world and collects: the world and its actors are freed.
     void EndWorld();
 
     ~FEngineLoop() { EndWorld(); }

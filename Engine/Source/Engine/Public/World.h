@@ -31,8 +31,9 @@ class UWorld : public UObject
     UCLASS_BODY(UWorld, UObject)
 
 public:
-    UWorld() = default;
+    UWorld();
     ~UWorld() override;
+    void BeginDestroy() override; // ends play if the world is collected while playing
 
     UWorld* GetWorld() const override { return const_cast<UWorld*>(this); }
 
@@ -63,6 +64,9 @@ public:
     void Tick(float DeltaSeconds);
     // Ends play for every actor (the level closes).
     void EndPlay(EEndPlayReason::Type Reason = EEndPlayReason::Quit);
+    // Ends play, marks the world and its actors for destruction and takes the world out of the
+    // collector's roots: the next collection frees them.
+    void DestroyWorld();
 
     float GetTimeSeconds() const { return TimeSeconds; }
     float GetDeltaSeconds() const { return DeltaSeconds; }
@@ -74,8 +78,7 @@ public:
     APlayerController* GetFirstPlayerController() const; // spawned when play begins
 
 private:
-    TArray<AActor*> Actors;
-    TArray<AActor*> Destroyed; // freed with the world, so stale raw pointers stay readable
+    TArray<AActor*> Actors; // reflected: the world keeps its live actors
     bool bBegunPlay = false;
     bool bEndedPlay = false;
     float TimeSeconds = 0;

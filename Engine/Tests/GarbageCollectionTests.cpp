@@ -1,0 +1,282 @@
+#include "ClassBuilder.h"
+#include "Delegates.h"
+#include "TestWorld.h"
+#include "UnrealClient.h"
+
+// Objects that hold others in every reflected way the collector follows, and a recorder that
+// is only ever bound weakly.
+struct FGcTestRecord
+{
+    UObject* Held = nullptr;
+    int32 Count = 0;
+};
+IMPLEMENT_STRUCT(FGcTestRecord, { S.Field<&FGcTestRecord::Held>("Held").Field<&FGcTestRecord::Count>("Count"); });
+
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FGcTestMulticast, int32, value);
+DECLARE_DYNAMIC_DELEGATE_OneParam(FGcTestSingle, int32, value);
+
+class UGcTestHolder : public UObject
+{
+    UCLASS_BODY(UGcTestHolder, UObject)
+public:
+    AActor* Target = nullptr;
+    TArray<AActor*> Targets;
+    TMap<FString, UObject*> ByName;
+    TSet<UObject*> Members;
+    FGcTestRecord Record;
+    TArray<FGcTestRecord> Records;
+    UObject* Unreflected = nullptr; // a plain member: not a reference
+};
+IMPLEMENT_CLASS(UGcTestHolder);
+void UGcTestHolder::Register(TClassBuilder<UGcTestHolder>& B)
+{
+    B.Property<&UGcTestHolder::Target>("Target")
+        .Property<&UGcTestHolder::Targets>("Targets")
+        .Property<&UGcTestHolder::ByName>("ByName")
+        .Property<&UGcTestHolder::Members>("Members")
+        .Property<&UGcTestHolder::Record>("Record")
+        .Property<&UGcTestHolder::Records>("Records");
+}
+
+class UGcTestRecorder : public UObject
+{
+    UCLASS_BODY(UGcTestRecorder, UObject)
+public:
+    TArray<int32> Seen;
+    void Receive(int32 value) { Seen.Add(value); }
+    void OnShot(int32, int32, const TArray<FColor>&) { Seen.Add(-1); }
+};
+IMPLEMENT_CLASS(UGcTestRecorder);
+void UGcTestRecorder::Register(TClassBuilder<UGcTestRecorder>& B)
+{
+    B.Function<&UGcTestRecorder::Receive>("Receive", {"value"});
+}
+
+// An actor that destroys itself from inside its own event and runs a collection there.
+class AGcSelfDestroyer : public AActor
+{
+    UCLASS_BODY(AGcSelfDestroyer, AActor)
+public:
+    TArray<int32> Steps;
+    bool bCollectInTick = false;
+    void Boom(int32 value)
+    {
+        Steps.Add(value);
+        Destroy();
+        CollectGarbage();
+        Steps.Add(value + 1); // the object is still here: the call runs on it
+    }
+    void Tick(float) override
+    {
+        if (bCollectInTick)
+        {
+            Destroy();
+            CollectGarbage();
+            Steps.Add(99);
+        }
+    }
+};
+IMPLEMENT_CLASS(AGcSelfDestroyer);
+void AGcSelfDestroyer::Register(TClassBuilder<AGcSelfDestroyer>& B)
+{
+    B.Function<&AGcSelfDestroyer::Boom>("Boom", {"value"});
+}
+
+namespace
+{
+AGcSelfDestroyer* SpawnTicking(FTestWorld& W)
+{
+    auto* A = W.Spawn<AGcSelfDestroyer>();
+    A->PrimaryActorTick.bCanEverTick = true;
+    return A;
+}
+} // namespace
+
+TEST(GarbageCollection, ADestroyedActorIsReclaimedByTheNextCollectionAndEveryReferenceReadsNull)
+{
+    FTestWorld W;
+    auto* Holder = NewObject<UGcTestHolder>();
+    Holder->AddToRoot();
+    AActor* Doomed = W.Spawn<AActor>();
+    AActor* Kept = W.Spawn<AActor>();
+    Holder->Target = Doomed;
+    Holder->Targets = {Kept, Doomed, Kept};
+    Holder->ByName.Add("doomed", Doomed);
+    Holder->ByName.Add("kept", Kept);
+    Holder->Members.Add(Doomed);
+    Holder->Members.Add(Kept);
+    Holder->Record.Held = Doomed;
+    Holder->Records = {FGcTestRecord{Kept, 1}, FGcTestRecord{Doomed, 2}};
+    const TWeakObjectPtr<AActor> Weak(Doomed);
+    const int32 Before = GUObjectArray::NumLive();
+
+    EXPECT_TRUE(Doomed->Destroy());
+    // At once: not valid, out of the world's lists; its memory waits for the collector.
+    EXPECT_FALSE(IsValid(Doomed));
+    EXPECT_FALSE(W.World()->GetActors().Contains(Doomed));
+    EXPECT_FALSE(Weak.IsValid());
+    EXPECT_EQ(GUObjectArray::NumLive(), Before);
+    W.Frames(3); // the interval has not passed: nothing is collected yet
+    EXPECT_EQ(GUObjectArray::NumLive(), Before);
+
+    CollectGarbage();
+    EXPECT_EQ(GUObjectArray::NumLive(), Before - 1);
+    EXPECT_EQ(Holder->Target, nullptr);
+    EXPECT_EQ(Holder->Targets, (TArray<AActor*>{Kept, nullptr, Kept}));
+    ASSERT_TRUE(Holder->ByName.Contains("doomed"));
+    EXPECT_EQ(*Holder->ByName.Find("doomed"), nullptr);
+    EXPECT_EQ(*Holder->ByName.Find("kept"), Kept);
+    EXPECT_EQ(Holder->Members.Num(), 1);
+    EXPECT_TRUE(Holder->Members.Contains(Kept));
+    EXPECT_EQ(Holder->Record.Held, nullptr);
+    EXPECT_EQ(Holder->Records[0].Held, Kept);
+    EXPECT_EQ(Holder->Records[1].Held, nullptr);
+    EXPECT_EQ(Holder->Records[1].Count, 2);
+    EXPECT_TRUE(IsValid(Kept));
+    Holder->RemoveFromRoot();
+}
+
+TEST(GarbageCollection, ReflectedReferencesAndOutersKeepObjectsAliveAndNothingElseDoes)
+{
+    FTestWorld W;
+    auto* Root = NewObject<UGcTestHolder>();
+    Root->AddToRoot();
+    auto* InArray = NewObject<UGcTestHolder>();
+    auto* InMapKey = NewObject<UGcTestHolder>();
+    auto* InStruct = NewObject<UGcTestHolder>();
+    auto* Outer = NewObject<UGcTestHolder>();
+    auto* Inner = NewObject<UGcTestHolder>(Outer); // kept through the chain, keeps its outer
+    auto* OnlyPlain = NewObject<UGcTestHolder>();
+    auto* Nothing = NewObject<UGcTestHolder>();
+    Root->Targets.Add(W.Spawn<AActor>());
+    Root->Members.Add(InArray);
+    InArray->ByName.Add("inner", Inner);
+    Root->Records.Add({InStruct, 0});
+    InStruct->Members.Add(InMapKey);
+    Root->Unreflected = OnlyPlain;
+    TArray<TWeakObjectPtr<UGcTestHolder>> Weak{InArray, InMapKey, InStruct, Outer, Inner, OnlyPlain, Nothing};
+
+    CollectGarbage();
+    for (int32 I = 0; I < 5; ++I)
+        EXPECT_TRUE(Weak[I].IsValid()) << "object " << I;
+    EXPECT_EQ(Inner->GetOuter(), Outer);
+    EXPECT_FALSE(Weak[5].IsValid()) << "a plain C++ member does not keep an object";
+    EXPECT_FALSE(Weak[6].IsValid());
+
+    Root->RemoveFromRoot();
+    EXPECT_FALSE(Root->IsRooted());
+    CollectGarbage();
+    for (int32 I = 0; I < 5; ++I)
+        EXPECT_FALSE(Weak[I].IsValid()) << "object " << I;
+    EXPECT_TRUE(IsValid(UGcTestHolder::StaticClass()->GetDefaultObject())); // class default objects stay
+}
+
+TEST(GarbageCollection, WeakPointersAndDelegateBindingsDoNotKeepAnObjectAndReadUnboundAfterwards)
+{
+    FTestWorld W;
+    auto* Recorder = NewObject<UGcTestRecorder>();
+    TWeakObjectPtr<UGcTestRecorder> Weak(Recorder);
+    FGcTestMulticast Multicast;
+    FGcTestSingle Single;
+    Multicast.AddDynamic(Recorder, &UGcTestRecorder::Receive);
+    Single.BindDynamic(Recorder, &UGcTestRecorder::Receive);
+    FOnScreenshotCaptured Shots;
+    Shots.AddUObject(Recorder, &UGcTestRecorder::OnShot);
+    Multicast.Broadcast(1);
+    Single.ExecuteIfBound(2);
+    Shots.Broadcast(1, 1, {FColor(0, 0, 0, 255)});
+    EXPECT_EQ(Recorder->Seen, (TArray<int32>{1, 2, -1}));
+
+    CollectGarbage();
+    EXPECT_FALSE(Weak.IsValid());
+    EXPECT_EQ(Weak.Get(), nullptr);
+    EXPECT_FALSE(Multicast.IsBound());
+    EXPECT_EQ(Multicast.NumBindings(), 0);
+    EXPECT_FALSE(Single.IsBound());
+    EXPECT_FALSE(Single.ExecuteIfBound(3));
+    EXPECT_FALSE(Shots.IsBound());
+    Multicast.Broadcast(4); // skips the gone binding
+    Shots.Broadcast(1, 1, {FColor(0, 0, 0, 255)});
+}
+
+TEST(GarbageCollection, AnObjectDestroyedInsideItsOwnCallFinishesItAndIsFreedAfterwards)
+{
+    FTestWorld W;
+    auto* A = W.Spawn<AGcSelfDestroyer>();
+    const TWeakObjectPtr<AGcSelfDestroyer> Weak(A);
+    FGcTestMulticast Multicast;
+    Multicast.AddByName(A, "Boom");
+    const int32 Index = A->GetUniqueID(), Serial = GUObjectArray::SerialOf(Index);
+    Multicast.Broadcast(10);
+    ASSERT_EQ(GUObjectArray::Resolve(Index, Serial), A); // not freed by the collection it ran
+    EXPECT_EQ(A->Steps, (TArray<int32>{10, 11}));
+    EXPECT_FALSE(Weak.IsValid());
+    CollectGarbage();
+    EXPECT_TRUE(Weak.IsStale());
+    EXPECT_EQ(GUObjectArray::Resolve(Index, Serial), nullptr);
+    Multicast.Broadcast(12);
+    EXPECT_EQ(Multicast.NumBindings(), 0);
+}
+
+TEST(GarbageCollection, ACollectionAskedDuringAFrameRunsAtItsEnd)
+{
+    FTestWorld W;
+    AGcSelfDestroyer* A = SpawnTicking(W);
+    A->bCollectInTick = true;
+    const int32 Collections = UE::GC::NumCollections();
+    const int32 Before = GUObjectArray::NumLive();
+    W.Frames(1);
+    EXPECT_EQ(UE::GC::NumCollections(), Collections + 1);
+    EXPECT_EQ(GUObjectArray::NumLive(), Before - 1);
+}
+
+TEST(GarbageCollection, TheFrameLoopCollectsOnceTheIntervalHasPassed)
+{
+    EXPECT_EQ(UE::GC::GetTimeBetweenCollections(), 60.f);
+    FTestWorld W;
+    TWeakObjectPtr<UGcTestRecorder> Weak(NewObject<UGcTestRecorder>());
+    W.Frames(1, 30.f);
+    W.Frames(1, 29.f);
+    EXPECT_TRUE(Weak.IsValid());
+    W.Frames(1, 1.f);
+    EXPECT_FALSE(Weak.IsValid());
+
+    UE::GC::SetTimeBetweenCollections(0.5f);
+    Weak = NewObject<UGcTestRecorder>();
+    W.Frames(1, 0.25f);
+    EXPECT_TRUE(Weak.IsValid());
+    W.Frames(1, 0.25f);
+    EXPECT_FALSE(Weak.IsValid());
+    UE::GC::SetTimeBetweenCollections(60.f);
+}
+
+TEST(GarbageCollection, EndingTheWorldFreesItAndItsActors)
+{
+    FEngineLoop::PreInit(FString()); // class default objects and the engine object stay
+    const int32 Before = GUObjectArray::NumLive();
+    TWeakObjectPtr<UWorld> World;
+    TWeakObjectPtr<AActor> Actor;
+    {
+        FTestWorld W;
+        World = W.World();
+        Actor = W.Spawn<AActor>();
+        EXPECT_GT(GUObjectArray::NumLive(), Before);
+    }
+    EXPECT_TRUE(World.IsStale());
+    EXPECT_TRUE(Actor.IsStale());
+    EXPECT_EQ(GUObjectArray::NumLive(), Before);
+}
+
+TEST(GarbageCollection, ManyShortLivedObjectsWithCollectionsBetweenThemKeepTheCountBounded)
+{
+    FTestWorld W;
+    const int32 Before = GUObjectArray::NumLive();
+    for (int32 Round = 0; Round < 20; ++Round)
+    {
+        for (int32 I = 0; I < 500; ++I)
+            NewObject<UGcTestRecorder>();
+        CollectGarbage();
+        EXPECT_EQ(GUObjectArray::NumLive(), Before);
+    }
+    EXPECT_LE(GUObjectArray::NumSlots(), Before + 1000); // slots are reused
+}
