@@ -220,3 +220,19 @@ TEST_F(WebApiCallProxy, EachRequestFiresOnlyTheNodesThatLive)
     }
     EXPECT_EQ(Server.Requests().size(), 30u);
 }
+
+TEST_F(WebApiCallProxy, NodeWaitingOnADestroyedEndpointIsReleased)
+{
+    // The endpoint's request will never be reported: the node it kept is let go.
+    const TKeptForTest R(NewObject<UProxyOutputRecorder>());
+    UWebApi* Api = MakeApi();
+    URequestWebApiCallProxy* Proxy = nullptr;
+    RunNode(Api, NewObject<UWebApiRequestBodyUrlParam>(), &Proxy, R);
+    const TWeakObjectPtr<URequestWebApiCallProxy> Node(Proxy);
+    Api->MarkPendingKill();
+    CollectGarbage(); // frees the endpoint, which lets go of the node
+    ASSERT_TRUE(FramesUntil(W, [] { return FHttpModule::Get().GetHttpManager().NumRequestsInFlight() == 0; }));
+    CollectGarbage();
+    EXPECT_FALSE(Node.IsValid());
+    EXPECT_EQ(R->Pins, Texts({"start", "progress"}));
+}

@@ -287,14 +287,17 @@ TEST(WebApiFilterLifetime, ActorFilterOfAnEndedWorldReadsNull)
     std::optional<FTestWorld> First(std::in_place);
     AActor* Live = First->World()->SpawnActor<AActor>(ActorFilterClass());
     AActor* Destroyed = First->World()->SpawnActor<AActor>(ActorFilterClass());
-    const TKeptForTest Api(UWebApi::Create(nullptr, UWebApi::StaticClass()));
-    Api->RequestFilters = {Destroyed, Live, UWebApiDummyRequestFilter::GetDummyRequestFilter()};
-    const TKeptForTest R(UWebApiEventRecorder::BindTo(Api));
+    // Endpoint and recorder outlive the first world; the second world's end collects them.
+    std::optional<TKeptForTest<UWebApi>> Api(std::in_place, UWebApi::Create(nullptr, UWebApi::StaticClass()));
+    UWebApi* Endpoint = Api->Get();
+    Endpoint->RequestFilters = {Destroyed, Live, UWebApiDummyRequestFilter::GetDummyRequestFilter()};
+    std::optional<TKeptForTest<UWebApiEventRecorder>> R(std::in_place, UWebApiEventRecorder::BindTo(Endpoint));
+    UWebApiEventRecorder* Recorder = R->Get();
     auto Send = [&] {
         const TKeptForTest Body(NewObject<UWebApiRequestBodyUrlParam>());
-        R->Events.Empty();
-        EXPECT_TRUE(Api->ProcessRequest(Body));
-        EXPECT_EQ(R->Events, Texts({"start", "progress 0 0", "success 200", "completed"}));
+        Recorder->Events.Empty();
+        EXPECT_TRUE(Endpoint->ProcessRequest(Body));
+        EXPECT_EQ(Recorder->Events, Texts({"start", "progress 0 0", "success 200", "completed"}));
         return Body->GetRequestHeader("X-Actor");
     };
 
@@ -304,9 +307,11 @@ TEST(WebApiFilterLifetime, ActorFilterOfAnEndedWorldReadsNull)
 
     // The world ends and its actors are collected: their entries read null and are skipped.
     First.reset();
-    ASSERT_EQ(Api->RequestFilters.Num(), 3);
-    EXPECT_EQ(Api->RequestFilters[0], nullptr);
-    EXPECT_EQ(Api->RequestFilters[1], nullptr);
+    ASSERT_EQ(Endpoint->RequestFilters.Num(), 3);
+    EXPECT_EQ(Endpoint->RequestFilters[0], nullptr);
+    EXPECT_EQ(Endpoint->RequestFilters[1], nullptr);
     const FTestWorld Second;
     EXPECT_EQ(Send(), "");
+    R.reset();
+    Api.reset();
 }
