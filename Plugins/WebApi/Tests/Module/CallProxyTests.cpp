@@ -10,9 +10,10 @@ class UProxyOutputRecorder : public UObject
 
 public:
     TArray<FString> Pins;
-    UWebApi* LastApi = nullptr;
-    URequestWebApiCallbackParam* LastParam = nullptr;
+    UWebApi* LastApi = nullptr;                       // reflected
+    URequestWebApiCallbackParam* LastParam = nullptr; // reflected
     int32 Completed = 0;
+    int32 Successes = 0;
 
     void Watch(URequestWebApiCallProxy* Proxy)
     {
@@ -31,7 +32,11 @@ public:
     }
     void Start(UWebApi* A, URequestWebApiCallbackParam* P) { Record("start", A, P); }
     void Progress(UWebApi* A, URequestWebApiCallbackParam* P) { Record("progress", A, P); }
-    void Success(UWebApi* A, URequestWebApiCallbackParam* P) { Record("success", A, P); }
+    void Success(UWebApi* A, URequestWebApiCallbackParam* P)
+    {
+        Record("success", A, P);
+        ++Successes;
+    }
     void Failure(UWebApi* A, URequestWebApiCallbackParam* P) { Record("failure", A, P); }
     void Completed_(UWebApi* A, URequestWebApiCallbackParam* P)
     {
@@ -43,18 +48,23 @@ IMPLEMENT_CLASS(UProxyOutputRecorder);
 void UProxyOutputRecorder::Register(TClassBuilder<UProxyOutputRecorder>& B)
 {
     using C = UProxyOutputRecorder;
-    B.Function<&C::Start>("Start", {"WebApi", "Param"})
+    B.Property<&C::LastApi>("LastApi")
+        .Property<&C::LastParam>("LastParam")
+        .Function<&C::Start>("Start", {"WebApi", "Param"})
         .Function<&C::Progress>("Progress", {"WebApi", "Param"})
         .Function<&C::Success>("Success", {"WebApi", "Param"})
         .Function<&C::Failure>("Failure", {"WebApi", "Param"})
         .Function<&C::Completed_>("Completed_", {"WebApi", "Param"});
 }
 
-// The node as the engine runs it: factory, output bindings, activation.
-UProxyOutputRecorder* RunNode(UWebApi* Api, UWebApiRequestBody* Body, URequestWebApiCallProxy** OutProxy = nullptr)
+// The node as the engine runs it: factory, output bindings, activation. Nothing keeps the node
+// but what the plug-in itself does.
+UProxyOutputRecorder* RunNode(UWebApi* Api, UWebApiRequestBody* Body, URequestWebApiCallProxy** OutProxy = nullptr,
+                              UProxyOutputRecorder* Recorder = nullptr)
 {
     URequestWebApiCallProxy* Proxy = URequestWebApiCallProxy::RequestWebApi(Api, Body);
-    auto* Recorder = NewObject<UProxyOutputRecorder>();
+    if (!Recorder)
+        Recorder = NewObject<UProxyOutputRecorder>();
     Recorder->Watch(Proxy);
     Proxy->Activate();
     if (OutProxy)
@@ -128,14 +138,101 @@ TEST_F(WebApiCallProxy, NodesStayBoundToTheirEndpoint)
 
 TEST_F(WebApiCallProxy, CollectedNodesLapse)
 {
-    UWebApi* Api = MakeApi();
-    auto* Body = NewObject<UWebApiRequestBodyUrlParam>();
+    const TKeptForTest Api(MakeApi());
+    const TKeptForTest Body(NewObject<UWebApiRequestBodyUrlParam>());
     Body->IsDummyRequest = true;
+    const TKeptForTest R(NewObject<UProxyOutputRecorder>());
     URequestWebApiCallProxy* Proxy = nullptr;
-    UProxyOutputRecorder* R = RunNode(Api, Body, &Proxy);
-    GUObjectArray::Destroy(Proxy);
+    RunNode(Api, Body, &Proxy, R);
+    const TWeakObjectPtr<URequestWebApiCallProxy> Node(Proxy);
+
+    // Finished and unreferenced: it fires again while it lives...
     EXPECT_TRUE(Api->ProcessRequest(Body));
-    EXPECT_EQ(R->Completed, 1);
-    RunNode(Api, Body); // binding prunes the gone node's entries
+    EXPECT_EQ(R->Completed, 2);
+    // ...and never after it has been collected; its bindings leave the endpoint's lists.
+    CollectGarbage();
+    EXPECT_FALSE(Node.IsValid());
+    EXPECT_EQ(Api->OnRequestCompleted.NumBindings(), 0);
+    EXPECT_TRUE(Api->ProcessRequest(Body));
+    EXPECT_EQ(R->Completed, 2);
+    RunNode(Api, Body, nullptr, R);
+    EXPECT_EQ(R->Completed, 3);
     EXPECT_EQ(Api->OnRequestCompleted.NumBindings(), 1);
+}
+
+TEST_F(WebApiCallProxy, NodeInFlightSurvivesCollectionAndEnds)
+{
+    const TKeptForTest R(NewObject<UProxyOutputRecorder>());
+    UWebApi* Api = MakeApi(); // held by nothing but the node
+    URequestWebApiCallProxy* Proxy = nullptr;
+    RunNode(Api, NewObject<UWebApiRequestBodyUrlParam>(), &Proxy, R);
+    const TWeakObjectPtr<URequestWebApiCallProxy> Node(Proxy);
+    const TWeakObjectPtr<UWebApi> Endpoint(Api);
+    CollectGarbage();
+    ASSERT_TRUE(Node.IsValid());
+    ASSERT_TRUE(Endpoint.IsValid());
+    ASSERT_TRUE(FramesUntil(W, [&] { return R->Completed == 1; }));
+    EXPECT_EQ(R->Pins, Texts({"start", "progress", "success", "completed"}));
+    ASSERT_NE(R->LastParam->ResultParam.Response, nullptr);
+    EXPECT_EQ(R->LastParam->ResultParam.Response->ResponseCode, 200);
+
+    // Ended: node, endpoint, body and response are unreferenced now.
+    const TWeakObjectPtr<UWebApiResponseBody> Response(R->LastParam->ResultParam.Response);
+    R->LastParam = nullptr;
+    R->LastApi = nullptr;
+    CollectGarbage();
+    EXPECT_FALSE(Node.IsValid());
+    EXPECT_FALSE(Endpoint.IsValid());
+    EXPECT_FALSE(Response.IsValid());
+}
+
+TEST_F(WebApiCallProxy, NodeWaitingOnABusyEndpointIsKeptUntilThatRequestEnds)
+{
+    const TKeptForTest Api(MakeApi());
+    const TKeptForTest First(NewObject<UProxyOutputRecorder>());
+    const TKeptForTest Second(NewObject<UProxyOutputRecorder>());
+    RunNode(Api, NewObject<UWebApiRequestBodyUrlParam>(), nullptr, First);
+    URequestWebApiCallProxy* Proxy = nullptr;
+    RunNode(Api, NewObject<UWebApiRequestBodyPost>(), &Proxy, Second); // busy: sends nothing
+    const TWeakObjectPtr<URequestWebApiCallProxy> Waiting(Proxy);
+    CollectGarbage();
+    ASSERT_TRUE(Waiting.IsValid());
+    ASSERT_TRUE(FramesUntil(W, [&] { return Second->Completed == 1; }));
+    EXPECT_EQ(Second->Pins, Texts({"progress", "success", "completed"}));
+    CollectGarbage();
+    EXPECT_FALSE(Waiting.IsValid());
+}
+
+TEST_F(WebApiCallProxy, EachRequestFiresOnlyTheNodesThatLive)
+{
+    // One node per request, a collection after each: every request fires its own node once,
+    // not every node made before it.
+    const TKeptForTest Api(MakeApi());
+    const TKeptForTest R(NewObject<UProxyOutputRecorder>());
+    for (int32 I = 1; I <= 30; ++I)
+    {
+        RunNode(Api, NewObject<UWebApiRequestBodyUrlParam>(), nullptr, R);
+        ASSERT_TRUE(FramesUntil(W, [&] { return R->Completed == I; }));
+        EXPECT_EQ(R->Successes, I);
+        EXPECT_EQ(Api->OnRequestSuccess.NumBindings(), 1);
+        CollectGarbage();
+        EXPECT_EQ(Api->OnRequestSuccess.NumBindings(), 0);
+    }
+    EXPECT_EQ(Server.Requests().size(), 30u);
+}
+
+TEST_F(WebApiCallProxy, NodeWaitingOnADestroyedEndpointIsReleased)
+{
+    // The endpoint's request will never be reported: the node it kept is let go.
+    const TKeptForTest R(NewObject<UProxyOutputRecorder>());
+    UWebApi* Api = MakeApi();
+    URequestWebApiCallProxy* Proxy = nullptr;
+    RunNode(Api, NewObject<UWebApiRequestBodyUrlParam>(), &Proxy, R);
+    const TWeakObjectPtr<URequestWebApiCallProxy> Node(Proxy);
+    Api->MarkPendingKill();
+    CollectGarbage(); // frees the endpoint, which lets go of the node
+    ASSERT_TRUE(FramesUntil(W, [] { return FHttpModule::Get().GetHttpManager().NumRequestsInFlight() == 0; }));
+    CollectGarbage();
+    EXPECT_FALSE(Node.IsValid());
+    EXPECT_EQ(R->Pins, Texts({"start", "progress"}));
 }

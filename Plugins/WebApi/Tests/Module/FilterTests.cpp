@@ -1,6 +1,7 @@
 #include "PropertyFunctionLibrary.h"
 #include "WebApiFilter.h"
 #include "WebApiTestSupport.h"
+#include <optional>
 
 namespace
 {
@@ -26,6 +27,18 @@ UClass* HeaderFilterClass()
     static UClass* C = TContentClass<UWebApiConvToPostFilter>("BP_HeaderFilter")
                            .On("ExecuteRequestFilter", [](UWebApiConvToPostFilter*, UWebApiRequestBody* R) {
                                R->SetRequestHeader("X-Filtered", "1");
+                               return R;
+                           });
+    return C;
+}
+
+// An actor that is a request filter: it marks what it filtered with a header.
+UClass* ActorFilterClass()
+{
+    static UClass* C = TContentClass<AActor>("BP_ActorFilter")
+                           .Implements(UWebApiRequestFilterInterface::StaticClass())
+                           .On("ExecuteRequestFilter", [](AActor*, UWebApiRequestBody* R) {
+                               R->SetRequestHeader("X-Actor", "1");
                                return R;
                            });
     return C;
@@ -267,4 +280,38 @@ TEST(WebApiProperty, CopiesByNameIntoTheSameOrADerivedClass)
     UPropertyFunctionLibrary::CopyAllObjectProperties(nullptr, Other);
     UPropertyFunctionLibrary::CopyObjectProperties(Other, nullptr, Texts({"RequestParams"}));
     EXPECT_EQ(Other->GetRequestParam("p"), "changed");
+}
+
+TEST(WebApiFilterLifetime, ActorFilterOfAnEndedWorldReadsNull)
+{
+    std::optional<FTestWorld> First(std::in_place);
+    AActor* Live = First->World()->SpawnActor<AActor>(ActorFilterClass());
+    AActor* Destroyed = First->World()->SpawnActor<AActor>(ActorFilterClass());
+    // Endpoint and recorder outlive the first world; the second world's end collects them.
+    std::optional<TKeptForTest<UWebApi>> Api(std::in_place, UWebApi::Create(nullptr, UWebApi::StaticClass()));
+    UWebApi* Endpoint = Api->Get();
+    Endpoint->RequestFilters = {Destroyed, Live, UWebApiDummyRequestFilter::GetDummyRequestFilter()};
+    std::optional<TKeptForTest<UWebApiEventRecorder>> R(std::in_place, UWebApiEventRecorder::BindTo(Endpoint));
+    UWebApiEventRecorder* Recorder = R->Get();
+    auto Send = [&] {
+        const TKeptForTest Body(NewObject<UWebApiRequestBodyUrlParam>());
+        Recorder->Events.Empty();
+        EXPECT_TRUE(Endpoint->ProcessRequest(Body));
+        EXPECT_EQ(Recorder->Events, Texts({"start", "progress 0 0", "success 200", "completed"}));
+        return Body->GetRequestHeader("X-Actor");
+    };
+
+    // A destroyed actor is skipped at once; the live one filters.
+    Destroyed->Destroy();
+    EXPECT_EQ(Send(), "1");
+
+    // The world ends and its actors are collected: their entries read null and are skipped.
+    First.reset();
+    ASSERT_EQ(Endpoint->RequestFilters.Num(), 3);
+    EXPECT_EQ(Endpoint->RequestFilters[0], nullptr);
+    EXPECT_EQ(Endpoint->RequestFilters[1], nullptr);
+    const FTestWorld Second;
+    EXPECT_EQ(Send(), "");
+    R.reset();
+    Api.reset();
 }

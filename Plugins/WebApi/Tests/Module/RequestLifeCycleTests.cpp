@@ -1,4 +1,5 @@
 #include "WebApiFilter.h"
+#include "GarbageCollection.h"
 #include "WebApiTestSupport.h"
 
 namespace
@@ -345,8 +346,101 @@ TEST_F(WebApiRequest, CancelEndsTheRequestAtOnce)
 
 TEST_F(WebApiRequest, EndpointGoneBeforeTheAnswerIsLeftAlone)
 {
-    UWebApi* Api = MakeApi("/");
-    ASSERT_TRUE(Api->ProcessRequest(NewObject<UWebApiRequestBodyUrlParam>()));
-    GUObjectArray::Destroy(Api);
-    EXPECT_TRUE(FramesUntil(W, [] { return FHttpModule::Get().GetHttpManager().NumRequestsInFlight() == 0; }));
+    // Unreferenced, or marked for destruction: collected while its request is in flight, and the
+    // completion that arrives later is dropped.
+    for (const bool bMarked : {false, true})
+    {
+        const TKeptForTest R(NewObject<UWebApiEventRecorder>());
+        UWebApi* Api = MakeApi("/");
+        R->OnCompletedHook = [](UWebApi*) { ADD_FAILURE() << "a collected endpoint reported"; };
+        Api->OnRequestCompleted.AddDynamic(R.Get(), &UWebApiEventRecorder::HandleCompleted);
+        const TWeakObjectPtr<UWebApi> Endpoint(Api);
+        ASSERT_TRUE(Api->ProcessRequest(NewObject<UWebApiRequestBodyUrlParam>()));
+        if (bMarked)
+            Api->MarkPendingKill();
+        CollectGarbage();
+        EXPECT_FALSE(Endpoint.IsValid()) << bMarked;
+        EXPECT_TRUE(FramesUntil(W, [] { return FHttpModule::Get().GetHttpManager().NumRequestsInFlight() == 0; }));
+        EXPECT_EQ(R->Completions, 0);
+    }
+}
+
+TEST_F(WebApiRequest, EndpointDestroyedInsideItsOwnEvent)
+{
+    // The handler marks the endpoint for destruction; the running call finishes, the events
+    // after it are skipped, and the next collection frees the endpoint.
+    struct FCase
+    {
+        const char* Event; // the event whose handler destroys the endpoint
+        bool bDummy;
+        std::initializer_list<const char*> Expected;
+    };
+    const FCase Cases[] = {
+        {"start", false, {"start"}},
+        {"progress", false, {"start", "progress 0 0"}},
+        {"success", false, {"start", "progress 0 0", "success 200"}},
+        {"start", true, {"start"}},
+        {"progress", true, {"start", "progress 0 0"}},
+        {"success", true, {"start", "progress 0 0", "success 200"}},
+        {"completed", true, {"start", "progress 0 0", "success 200", "completed"}},
+    };
+    for (const FCase& C : Cases)
+    {
+        UWebApi* Api = MakeApi("/");
+        const TKeptForTest R(UWebApiEventRecorder::BindTo(Api));
+        const auto Destroy = [](UWebApi* A) { A->MarkPendingKill(); };
+        const FString Event = C.Event;
+        if (Event == "start")
+            R->OnStartHook = Destroy;
+        else if (Event == "progress")
+            R->OnFirstProgressHook = Destroy;
+        else if (Event == "success")
+            R->OnSuccessHook = Destroy;
+        else
+            R->OnCompletedHook = Destroy;
+        auto* Body = NewObject<UWebApiRequestBodyUrlParam>();
+        Body->IsDummyRequest = C.bDummy;
+        const TWeakObjectPtr<UWebApi> Endpoint(Api);
+        EXPECT_TRUE(Api->ProcessRequest(Body)) << C.Event;
+        const bool bDone =
+            FramesUntil(W, [] { return FHttpModule::Get().GetHttpManager().NumRequestsInFlight() == 0; });
+        EXPECT_TRUE(bDone);
+        W.Frames(2);
+        EXPECT_EQ(R->MainEvents(), Texts(C.Expected)) << C.Event << (C.bDummy ? " dummy" : "");
+        CollectGarbage();
+        EXPECT_FALSE(Endpoint.IsValid());
+        R->Events.Empty();
+    }
+}
+
+TEST_F(WebApiRequest, FinishedRequestsLeaveNothingBehind)
+{
+    // A body, its converted body, the response and its converted response: none of them is
+    // kept once the request has ended and nothing references them.
+    const TKeptForTest Api(MakeApi("/text/%7B%7D"));
+    Api->RequestFilters = {UWebApiConvToPostFilter::GetConvToPostFilter()};
+    Api->ResponseFilters = {UWebApiConvToJsonFilter::GetConvToJsonFilter()};
+    const TKeptForTest R(UWebApiEventRecorder::BindTo(Api));
+    int32 LiveAfterFirst = 0;
+    for (int32 I = 1; I <= 5; ++I)
+    {
+        auto* Body = NewObject<UWebApiRequestBodyUrlParam>();
+        Body->SetRequestParam("a", "b");
+        ASSERT_TRUE(Api->ProcessRequest(Body));
+        ASSERT_TRUE(WaitForCompletions(R, I));
+        ASSERT_EQ(R->Started.Num(), 1);
+        ASSERT_TRUE(Cast<UWebApiRequestBodyPost>(R->Started[0]) != nullptr);
+        ASSERT_TRUE(Cast<UWebApiResponseBodyJson>(R->LastResponse) != nullptr);
+        const TWeakObjectPtr<UWebApiRequestBody> Given(Body), Sent(R->Started[0]);
+        const TWeakObjectPtr<UWebApiResponseBody> Reported(R->LastResponse);
+        R->Started.Empty();
+        R->LastResponse = nullptr;
+        CollectGarbage();
+        EXPECT_FALSE(Given.IsValid());
+        EXPECT_FALSE(Sent.IsValid());
+        EXPECT_FALSE(Reported.IsValid());
+        if (I == 1)
+            LiveAfterFirst = GUObjectArray::NumLive();
+        EXPECT_EQ(GUObjectArray::NumLive(), LiveAfterFirst); // the text response before its conversion too
+    }
 }

@@ -46,16 +46,30 @@ protected:
         FViewport::Get().Clear(FColor(10, 20, 30, 0));
         FViewport::Get().SetPixel(2, 1, FColor(255, 0, 1, 7));
     }
-    FWebApiTestWorld W; // also ends the nodes, whose bindings would take later screenshots
-    TArray<UObject*> Proxies;
+    // A screenshot requested of the engine, read back from its file; false when none was written.
+    bool ShotGoesToAFile()
+    {
+        const auto Dir = std::filesystem::temp_directory_path() / ("webapi-shot-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(Dir);
+        FScreenshotRequest::RequestScreenshot(FString((Dir / "frame").string()), false, false);
+        W.Frames(1);
+        std::ifstream In(Dir / "frame.png", std::ios::binary);
+        const std::string File((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+        In.close();
+        std::filesystem::remove_all(Dir);
+        auto Png = FImageWrapperModule::Get().CreateImageWrapper(EImageFormat::PNG);
+        return !File.empty() && Png->SetCompressed(File.data(), int64(File.size())) && Png->GetWidth() == 3;
+    }
+
+    FWebApiTestWorld W; // its end collects the nodes, whose bindings would take later screenshots
 };
 } // namespace
 
 TEST_F(WebApiScreenshot, EveryLiveNodeGetsEveryScreenshot)
 {
-    auto* A = NewObject<UCaptureRecorder>();
-    auto* B = NewObject<UCaptureRecorder>();
-    Proxies.Add(RunNode(A));
+    const TKeptForTest A(NewObject<UCaptureRecorder>());
+    const TKeptForTest B(NewObject<UCaptureRecorder>());
+    const TWeakObjectPtr<UScreenshotCaptureCallProxy> First(RunNode(A));
     W.Frames(1);
     ASSERT_EQ(A->Captures, 1);
     EXPECT_EQ(A->Width, 3);
@@ -64,26 +78,37 @@ TEST_F(WebApiScreenshot, EveryLiveNodeGetsEveryScreenshot)
     EXPECT_EQ(A->Bitmap[0], FColor(10, 20, 30, 255)); // alpha set to 255
     EXPECT_EQ(A->Bitmap[5], FColor(255, 0, 1, 255));
 
-    Proxies.Add(RunNode(B));
+    const TWeakObjectPtr<UScreenshotCaptureCallProxy> Second(RunNode(B));
     W.Frames(2);
     EXPECT_EQ(A->Captures, 2);
     EXPECT_EQ(B->Captures, 1);
 
-    // Without live nodes the screenshot goes to a file.
-    GUObjectArray::Destroy(Proxies[0]);
-    GUObjectArray::Destroy(Proxies[1]);
-    Proxies.Empty();
-    const auto Dir = std::filesystem::temp_directory_path() / ("webapi-shot-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(Dir);
-    FScreenshotRequest::RequestScreenshot(FString((Dir / "frame").string()), false, false);
-    W.Frames(1);
+    // Both have their screenshot and nothing references them: collected, they take no more,
+    // and screenshots go to files again.
+    CollectGarbage();
+    EXPECT_FALSE(First.IsValid());
+    EXPECT_FALSE(Second.IsValid());
+    EXPECT_TRUE(ShotGoesToAFile());
     EXPECT_EQ(A->Captures, 2);
-    std::ifstream In(Dir / "frame.png", std::ios::binary);
-    const std::string File((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
-    auto Png = FImageWrapperModule::Get().CreateImageWrapper(EImageFormat::PNG);
-    EXPECT_TRUE(Png->SetCompressed(File.data(), int64(File.size())));
-    EXPECT_EQ(Png->GetWidth(), 3);
-    std::filesystem::remove_all(Dir);
+    EXPECT_EQ(B->Captures, 1);
+}
+
+TEST_F(WebApiScreenshot, NodeWaitingForItsScreenshotSurvivesCollection)
+{
+    const TKeptForTest A(NewObject<UCaptureRecorder>());
+    const TWeakObjectPtr<UScreenshotCaptureCallProxy> Node(RunNode(A));
+    CollectGarbage(); // before the frame that takes the screenshot
+    ASSERT_TRUE(Node.IsValid());
+    W.Frames(1);
+    EXPECT_EQ(A->Captures, 1);
+
+    // A live node takes every screenshot, also the engine's own, until it is collected.
+    EXPECT_FALSE(ShotGoesToAFile());
+    EXPECT_EQ(A->Captures, 2);
+    CollectGarbage();
+    EXPECT_FALSE(Node.IsValid());
+    EXPECT_TRUE(ShotGoesToAFile());
+    EXPECT_EQ(A->Captures, 2);
 }
 
 TEST_F(WebApiScreenshot, BitmapToPngWritesRgba)

@@ -5,7 +5,9 @@ IMPLEMENT_CLASS(UWebApiEventRecorder);
 void UWebApiEventRecorder::Register(TClassBuilder<UWebApiEventRecorder>& B)
 {
     using C = UWebApiEventRecorder;
-    B.Function<&C::HandleStart>("HandleStart", {"Api", "Request"})
+    B.Property<&C::Started>("Started")
+        .Property<&C::LastResponse>("LastResponse")
+        .Function<&C::HandleStart>("HandleStart", {"Api", "Request"})
         .Function<&C::HandleProgress>("HandleProgress", {"Api", "SentBytes", "ReceivedBytes"})
         .Function<&C::HandleSuccess>("HandleSuccess", {"Api", "Response"})
         .Function<&C::HandleFailure>("HandleFailure", {"Api", "Response"})
@@ -32,26 +34,6 @@ TArray<FString> UWebApiEventRecorder::MainEvents() const
     return Out;
 }
 
-FWebApiTestWorld::~FWebApiTestWorld()
-{
-    const int32 Live = GUObjectArray::NumLive();
-    TArray<UObject*> Ours;
-    for (int32 Index = 0, Seen = 0; Seen < Live && Index < (1 << 24); ++Index)
-    {
-        UObject* Object = GUObjectArray::Resolve(Index, GUObjectArray::SerialOf(Index));
-        if (!Object)
-            continue;
-        ++Seen;
-        const FString Package = Object->GetClass()->GetNativeClass()->GetPackageName();
-        const bool bOurs =
-            Package == "/Script/WebApi" || Package == "/Script/WebApiTests" || Object->GetClass()->IsContentClass();
-        if (bOurs && !Object->HasAnyFlags(RF_ClassDefaultObject))
-            Ours.Add(Object);
-    }
-    for (UObject* Object : Ours)
-        GUObjectArray::Destroy(Object);
-}
-
 namespace
 {
 FString CodeOf(UWebApiResponseBody* Response)
@@ -69,13 +51,18 @@ void UWebApiEventRecorder::HandleStart(UWebApi* Api, UWebApiRequestBody* Request
         OnStartHook(Api);
 }
 
-void UWebApiEventRecorder::HandleProgress(UWebApi*, int32 SentBytes, int32 ReceivedBytes)
+void UWebApiEventRecorder::HandleProgress(UWebApi* Api, int32 SentBytes, int32 ReceivedBytes)
 {
-    if (bFirstProgress)
-        Events.Add(FString::Printf("progress %d %d", SentBytes, ReceivedBytes));
-    else
-        Events.Add("progress");
+    const bool bFirst = bFirstProgress;
     bFirstProgress = false;
+    if (!bFirst)
+    {
+        Events.Add("progress");
+        return;
+    }
+    Events.Add(FString::Printf("progress %d %d", SentBytes, ReceivedBytes));
+    if (OnFirstProgressHook)
+        OnFirstProgressHook(Api);
 }
 
 void UWebApiEventRecorder::HandleSuccess(UWebApi* Api, UWebApiResponseBody* Response)
@@ -86,10 +73,12 @@ void UWebApiEventRecorder::HandleSuccess(UWebApi* Api, UWebApiResponseBody* Resp
         OnSuccessHook(Api);
 }
 
-void UWebApiEventRecorder::HandleFailure(UWebApi*, UWebApiResponseBody* Response)
+void UWebApiEventRecorder::HandleFailure(UWebApi* Api, UWebApiResponseBody* Response)
 {
     Events.Add("failure " + CodeOf(Response));
     LastResponse = Response;
+    if (OnFailureHook)
+        OnFailureHook(Api);
 }
 
 void UWebApiEventRecorder::HandleCompleted(UWebApi* Api, UWebApiResponseBody* Response)

@@ -216,12 +216,24 @@ public:
     }
 };
 
-// A test world that also destroys, at its end, every object of the plug-in, of these tests
-// and of content classes: the engine has no collector, and those are what it would collect.
-class FWebApiTestWorld : public FTestWorld
+// The plug-in's tests run on the engine's test world; its end collects what they made.
+using FWebApiTestWorld = FTestWorld;
+
+// Keeps an object of a test from being collected while this lives (the root set).
+template<typename T>
+class TKeptForTest
 {
 public:
-    ~FWebApiTestWorld();
+    explicit TKeptForTest(T* InObject) : Object(InObject) { Object->AddToRoot(); }
+    ~TKeptForTest() { Object->RemoveFromRoot(); }
+    TKeptForTest(const TKeptForTest&) = delete;
+    TKeptForTest& operator=(const TKeptForTest&) = delete;
+    T* operator->() const { return Object; }
+    T* Get() const { return Object; }
+    operator T*() const { return Object; }
+
+private:
+    T* Object;
 };
 
 // Runs frames of the world until Done, waiting on the network in between; false after a
@@ -250,10 +262,10 @@ public:
     static UWebApiEventRecorder* BindTo(UWebApi* Api);
 
     TArray<FString> Events;
-    TArray<UWebApiRequestBody*> Started;
-    UWebApiResponseBody* LastResponse = nullptr;
+    TArray<UWebApiRequestBody*> Started;         // reflected: kept while the recorder lives
+    UWebApiResponseBody* LastResponse = nullptr; // reflected
     int32 Completions = 0;
-    std::function<void(UWebApi*)> OnStartHook, OnSuccessHook, OnCompletedHook;
+    std::function<void(UWebApi*)> OnStartHook, OnFirstProgressHook, OnSuccessHook, OnFailureHook, OnCompletedHook;
 
     // The events without the progress reports after the first of each request.
     TArray<FString> MainEvents() const;

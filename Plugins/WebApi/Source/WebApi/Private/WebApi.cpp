@@ -76,6 +76,7 @@ bool UWebApi::IsProcessingRequest() const
 // the next collection, so the running call finishes, and the events left are skipped.
 bool UWebApi::ProcessRequest(UWebApiRequestBody* Request)
 {
+    const FObjectCallScope KeepDuringCall(this);
     OnPreProcessRequest();
     if (!IsValid(this))
         return false;
@@ -109,6 +110,7 @@ bool UWebApi::ProcessRequest(UWebApiRequestBody* Request)
         bStartingHttpRequest = false;
     }
     bProcessingRequest = true;
+    ++RequestSerial;
 
     OnRequestStart.Broadcast(this, Request);
     if (!IsValid(this))
@@ -161,8 +163,36 @@ void UWebApi::CancelRequest()
     FScopeLock Lock(&RequestLock);
     if (!bProcessingRequest)
         return;
+    const uint32 Ending = RequestSerial;
     HttpRequest->CancelRequest();
     bProcessingRequest = false;
+    ReleaseKeptAlive(Ending);
+}
+
+void UWebApi::KeepAliveWhileProcessing(UObject* Object)
+{
+    FScopeLock Lock(&RequestLock);
+    if (!Object || Object->IsRooted() || !bProcessingRequest || !IsValid(this))
+        return;
+    Object->AddToRoot();
+    KeptAlive.Add({Object, RequestSerial});
+}
+
+void UWebApi::ReleaseKeptAlive(uint32 EndedSerial)
+{
+    std::erase_if(KeptAlive, [EndedSerial](const FKeptAlive& Kept) {
+        if (Kept.Serial > EndedSerial)
+            return false;
+        Kept.Object->RemoveFromRoot();
+        return true;
+    });
+}
+
+void UWebApi::BeginDestroy()
+{
+    // No request of a destroyed endpoint is reported any more: nothing to wait for.
+    ReleaseKeptAlive(RequestSerial);
+    Super::BeginDestroy();
 }
 
 void UWebApi::OnHttpRequestCompleted(FHttpRequestPtr, FHttpResponsePtr HttpResponse, bool bWasSuccessful)
@@ -175,8 +205,16 @@ void UWebApi::OnHttpRequestCompleted(FHttpRequestPtr, FHttpResponsePtr HttpRespo
         bKeptWasSuccessful = bWasSuccessful;
         return;
     }
+    const FObjectCallScope KeepDuringCall(this);
     bProcessingRequest = false;
+    // A handler may start the next request: only what waited for this one is released.
+    const uint32 Ending = RequestSerial;
+    RaiseEndEvents(std::move(HttpResponse), bWasSuccessful);
+    ReleaseKeptAlive(Ending);
+}
 
+void UWebApi::RaiseEndEvents(FHttpResponsePtr HttpResponse, bool bWasSuccessful)
+{
     UWebApiResponseBody* Response = UWebApiResponseBody::Create(ResponseClass);
     if (Response)
     {

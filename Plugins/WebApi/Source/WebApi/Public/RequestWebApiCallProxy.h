@@ -33,7 +33,8 @@ DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FRequestWebApiCallbackParamDelegate
                                              URequestWebApiCallbackParam*, Param);
 
 // A latent node that runs one request of an endpoint. Once active it stays bound to the
-// endpoint's events, so later requests of that endpoint fire its outputs too.
+// endpoint's events, so later requests of that endpoint fire its outputs too, until it is
+// collected: the bindings hold it weakly, and nothing else keeps it once its request has ended.
 class URequestWebApiCallProxy : public UBlueprintAsyncActionBase
 {
     UCLASS_BODY(URequestWebApiCallProxy, UBlueprintAsyncActionBase)
@@ -56,6 +57,7 @@ private:
     void OnRequestCompletedInternal(UWebApi* Api, UWebApiResponseBody* Response);
 
     URequestWebApiCallbackParam* CallbackParam = nullptr;
+    // Reflected (transient), so that a node in flight keeps its endpoint and body.
     UWebApi* WebApi = nullptr;
     UWebApiRequestBody* Request = nullptr;
 };

@@ -5,7 +5,9 @@ DECLARE_DYNAMIC_MULTICAST_DELEGATE_ThreeParams(FOnCaptureCompleted, int32, Width
                                                Bitmap);
 
 // A latent node that asks for one screenshot. Its binding to the engine's screenshot event is
-// never removed: while it lives it receives every screenshot, and none goes to a file.
+// never removed: while it lives it receives every screenshot, and none goes to a file. The
+// binding is weak, and after its own screenshot nothing keeps the node: once it has been
+// collected, screenshots go to files again.
 class UScreenshotCaptureCallProxy : public UBlueprintAsyncActionBase
 {
     UCLASS_BODY(UScreenshotCaptureCallProxy, UBlueprintAsyncActionBase)
@@ -26,4 +28,5 @@ private:
     FString Filename;
     bool bShowUI = false;
     bool bAddFilenameSuffix = false;
+    bool bWaitingForCapture = false; // rooted until the first screenshot after Activate
 };

@@ -44,8 +44,16 @@ public:
     void OnPreProcessRequest() { NATIVE_EVENT_BODY(OnPreProcessRequest); }
     virtual void OnPreProcessRequest_Implementation() {}
 
+    // Keeps Object from being collected until the request in flight has ended (reported,
+    // cancelled, or its endpoint destroyed); does nothing while idle or when Object is rooted
+    // already. The asynchronous node uses it, so that a node in flight gets its result.
+    void KeepAliveWhileProcessing(UObject* Object);
+    void BeginDestroy() override;
+
 private:
     void OnHttpRequestCompleted(FHttpRequestPtr Request, FHttpResponsePtr Response, bool bWasSuccessful);
+    void RaiseEndEvents(FHttpResponsePtr HttpResponse, bool bWasSuccessful);
+    void ReleaseKeptAlive(uint32 EndedSerial);
     void OnHttpRequestProgress(FHttpRequestPtr Request, int32 SentBytes, int32 ReceivedBytes);
     void SetUrlAndContent(UWebApiRequestBody* Request);
 
@@ -60,4 +68,13 @@ private:
     bool bHasKeptCompletion = false;
     FHttpResponsePtr KeptResponse;
     bool bKeptWasSuccessful = false;
+
+    // Counts the requests started; objects kept alive wait for the request of their serial.
+    uint32 RequestSerial = 0;
+    struct FKeptAlive
+    {
+        UObject* Object; // rooted by this endpoint while listed, so never collected meanwhile
+        uint32 Serial;
+    };
+    TArray<FKeptAlive> KeptAlive;
 };

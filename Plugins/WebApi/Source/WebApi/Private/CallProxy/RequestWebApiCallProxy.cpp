@@ -24,6 +24,8 @@ void URequestWebApiCallProxy::Register(TClassBuilder<URequestWebApiCallProxy>& B
         .Property<&C::OnFailure>("OnFailure", CPF_BlueprintAssignable)
         .Property<&C::OnCompleted>("OnCompleted", CPF_BlueprintAssignable)
         .Property<&C::CallbackParam>("CallbackParam", CPF_Transient)
+        .Property<&C::WebApi>("WebApi", CPF_Transient)
+        .Property<&C::Request>("Request", CPF_Transient)
         .Function<&C::RequestWebApi>("RequestWebApi", {"WebApi", "Request"})
         .Function<&C::OnRequestStartInternal>("OnRequestStartInternal", {"Api", "Request"}, Internal)
         .Function<&C::OnRequestProgressInternal>("OnRequestProgressInternal", {"Api", "SentBytes", "ReceivedBytes"},
@@ -73,6 +75,11 @@ void URequestWebApiCallProxy::Activate()
     BindAfterPruning(WebApi->OnRequestCompleted, this, &URequestWebApiCallProxy::OnRequestCompletedInternal,
                      "OnRequestCompletedInternal");
     WebApi->ProcessRequest(Request);
+    // In flight (its own request, or the one that kept the endpoint busy): the endpoint keeps
+    // this node until that request ends, so the node's end outputs fire even when nothing
+    // else references it.
+    if (IsValid(WebApi))
+        WebApi->KeepAliveWhileProcessing(this);
 }
 
 void URequestWebApiCallProxy::OnRequestStartInternal(UWebApi*, UWebApiRequestBody* InRequest)

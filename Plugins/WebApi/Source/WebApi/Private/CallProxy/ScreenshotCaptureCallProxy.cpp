@@ -28,12 +28,24 @@ void UScreenshotCaptureCallProxy::Activate()
 {
     FScreenshotRequest::OnScreenshotCaptured().AddUObject(this, &UScreenshotCaptureCallProxy::HandleScreenshotCaptured);
     FScreenshotRequest::RequestScreenshot(Filename, bShowUI, bAddFilenameSuffix);
+    // The binding holds this node weakly: until the screenshot arrives, the node is rooted so
+    // that it is there to receive it. Without the delegate setting the picture goes to a file.
+    if (FScreenshotRequest::IsScreenshotDelegateEnabled() && !IsRooted())
+    {
+        AddToRoot();
+        bWaitingForCapture = true;
+    }
 }
 
 void UScreenshotCaptureCallProxy::HandleScreenshotCaptured(int32 Width, int32 Height, const TArray<FColor>& Bitmap)
 {
     const TArray<FColor> Copy = Bitmap;
     OnCaptureCompleted.Broadcast(Width, Height, Copy);
+    if (bWaitingForCapture)
+    {
+        bWaitingForCapture = false;
+        RemoveFromRoot();
+    }
 }
 
 void UScreenshotCaptureCallProxy::BitmapToPng(int32 Width, int32 Height, const TArray<FColor>& Bitmap,
