@@ -284,7 +284,7 @@ void AMatchDirector::TickOnline()
         if (!Network->IsInRoom())
             Fail(EMatchExit::ConnectionLost, "Lost the connection to the realtime server");
         else if (QuitAt >= 0 && T >= QuitAt)
-            Finish(EMatchExit::Played, bWon ? "You win" : "You lose");
+            Finish(EMatchExit::Played, bLocalWon ? "You win" : "You lose");
         return;
     }
     if (T >= MeetingEndsAt)
@@ -312,6 +312,7 @@ void AMatchDirector::OnTurnChanged(bool bLocalTurn)
 void AMatchDirector::OnGameEnded(bool bWin)
 {
     bGameOver = true;
+    bLocalWon = bWin;
     AiTurnAt = LocalTurnAt = -1;
     UQVNBlueprintFunctionLibrary::Display(bWin ? "You win" : "You lose");
     // Online the match stays up a little, so that the opponent sees the end before we leave.

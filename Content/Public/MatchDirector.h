@@ -106,6 +106,7 @@ private:
     double QuitAt = -1;
     EStage OnlineStage = EStage::Offline;
     bool bRunOver = false;
+    bool bLocalWon = false;
     int32 OpponentGazeSquareId = -1;
     int32 ReceivedSamples = 0;
 
