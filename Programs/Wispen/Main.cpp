@@ -108,6 +108,10 @@ int main(int argc, char** argv)
         const FTerminalInput Typed = Terminal.Read();
         const bool bQuit = Typed.bQuit;
         const int ItemChoice = Typed.ItemChoice;
+        if (Typed.bHelp)
+            Screen.ToggleHelp();
+        if (Typed.Scroll)
+            Screen.Scroll(Typed.Scroll);
         Held = Typed.Keys;
         for (const FKey& K : Held)
             Player->InputKey(K, IE_Pressed);
@@ -115,11 +119,6 @@ int main(int argc, char** argv)
             break;
         if (AMatchDirector* Director = AMatchDirector::Find(World); Director && ItemChoice >= 0)
             Director->ChooseItem(ItemChoice);
-
-        if (Typed.bHelp)
-            Screen.ToggleHelp();
-        if (Typed.Scroll)
-            Screen.Scroll(Typed.Scroll);
 
         if (bHeadless)
             Loop.Tick(FrameSeconds, &HeadlessClock);
