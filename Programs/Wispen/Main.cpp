@@ -119,22 +119,24 @@ int main(int argc, char** argv)
             if (int Rows = 0, Cols = 0; FTerminalSignals::TakeResize() && FTerminal::Size(Rows, Cols))
                 Screen.SetSize(Rows, Cols);
         }
-        FTerminalInput Typed = Terminal.Read();
+        const FTerminalInput Typed = Terminal.Read();
+        const bool bQuit = Typed.bQuit;
+        const int ItemChoice = Typed.ItemChoice;
+        if (Typed.bHelp)
+            Screen.ToggleHelp();
+        if (Typed.Scroll)
+            Screen.Scroll(Typed.Scroll);
         Held = Typed.Keys;
         for (const FKey& K : Held)
             Player->InputKey(K, IE_Pressed);
-        if (Typed.bQuit)
+        if (bQuit)
         {
             if (AMatchDirector* Director = AMatchDirector::Find(World))
                 Director->EndRun();
             break;
         }
-        if (Typed.bHelp)
-            Screen.ToggleHelp();
-        if (Typed.Scroll)
-            Screen.Scroll(Typed.Scroll);
-        if (AMatchDirector* Director = AMatchDirector::Find(World); Director && Typed.ItemChoice >= 0)
-            Director->ChooseItem(Typed.ItemChoice);
+        if (AMatchDirector* Director = AMatchDirector::Find(World); Director && ItemChoice >= 0)
+            Director->ChooseItem(ItemChoice);
 
         if (bOwnClock)
             Loop.Tick(FrameSeconds, &HeadlessClock);
