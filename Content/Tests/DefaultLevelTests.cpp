@@ -9,6 +9,7 @@
 #include "PlayerController.h"
 #include "TestWorld.h"
 #include "WispenGameManager.h"
+#include "WispenStateManager.h"
 #include "BoardManager.h"
 
 namespace
@@ -162,4 +163,32 @@ TEST_F(DefaultLevelWithHeadset, TheGazeFollowsTheCursorAndTheOpponentsGazeNamesA
     Director->OnOpponentSample(FHmdData()); // the gaze hit nothing
     EXPECT_EQ(Director->GetOpponentGazeSquareId(), -1);
     EXPECT_EQ(Director->GetReceivedSampleCount(), 5);
+}
+
+// Autoplay plays the local side only on its own turn, while its input is on.
+TEST_F(DefaultLevel, AutoplayMovesOnlyOnItsOwnTurn)
+{
+    ASSERT_TRUE(RunUntil("[INFO] Phase Game"));
+    AMatchDirector* Director = First<AMatchDirector>();
+    AWispenGameManager* GM = First<AWispenGameManager>();
+    AWispenStateManager* S = First<AWispenStateManager>();
+    ABoardManager* Board = First<ABoardManager>();
+    Director->bAutoplay = true;
+    auto Picture = [&] { return FBoardView::Render(Board, true, 1); };
+
+    // The opponent's turn (as on a client before the master's first move): nothing moves.
+    const TArray<FString> Before = Picture();
+    S->TurnPlayerNumber = 2;
+    GM->InputActive = false;
+    Director->OnTurnChanged(true);
+    W.Frames(120);
+    EXPECT_EQ(Picture(), Before);
+    EXPECT_FALSE(Shown("[WARN] Turn to other"));
+
+    // Its own turn: it moves and hands the turn over.
+    S->TurnPlayerNumber = 1;
+    GM->InputActive = true;
+    Director->OnTurnChanged(true);
+    ASSERT_TRUE(RunUntil("[WARN] Turn to other", 240));
+    EXPECT_NE(Picture(), Before);
 }

@@ -7,7 +7,8 @@
 #   simultaneous     both players start at the same moment, 10 times: they always meet
 #   staggered        one side starts a random 0-1 s later, 20 times: the match always starts
 #   opponent-killed  one player is killed mid-match: the other exits within 10 s, code 5
-#   server-stopped   the server is stopped mid-match (SIGTERM, then SIGKILL): both exit within 10 s
+#   server-stopped   the server is stopped mid-match (SIGTERM, then SIGKILL): both exit within 10 s, code 6;
+#                    and while a player waits alone
 #   no-server        nobody listens on the port: the game exits within 5 s, code 3
 set -uo pipefail
 case_name=$1
@@ -173,6 +174,15 @@ server-stopped)
     grep -q 'Lost the connection to the realtime server' "$dir/a.log" || fail "the player was not told"
     rm -f "$dir"/*.log
   done
+  # A player waiting alone loses the server too.
+  start_server
+  play a
+  wait_for a 'Waiting for an opponent' 30 || fail "the player did not wait"
+  stop_server KILL
+  t0=$(now_ms)
+  finish a 10
+  echo "server stopped while waiting: exit $rc_a after $(($(now_ms) - t0)) ms"
+  [ "$rc_a" = 6 ] || fail "exit code $rc_a, not 6"
   ;;
 no-server)
   # A port that was just free: a server started and stopped again.

@@ -140,13 +140,28 @@ protected:
         N->OfflineMode = false;
         N->LocalServerMode = true;
         N->LocalServerIP = FString(Server->GetEndpoint());
+        if (bPeerFirst)
+        {
+            // The peer makes the room and is master; this machine joins it as the client.
+            Peer = std::make_unique<FPeer>(Server->GetEndpoint());
+            ASSERT_TRUE(Until([&] { return Peer->bConnected; }));
+            Peer->Client.opJoinRandomRoom(Common::Hashtable(), 2);
+            ASSERT_TRUE(Until([&] { return Peer->bNoMatch; }));
+            LoadBalancing::RoomOptions Options;
+            Options.maxPlayers = 2;
+            Peer->Client.opCreateRoom(Common::JString(), Options);
+            ASSERT_TRUE(Until([&] { return Peer->bInRoom; }));
+        }
         N->PhotonConnect("Ann", FPhotonEventResult());
         ASSERT_TRUE(Until([&] { return Shown("[INFO] connected to cluster", true); }));
         N->PhotonJoinRoom(FPhotonEventResult());
         ASSERT_TRUE(Until([&] { return N->IsInRoom(); }));
-        Peer = std::make_unique<FPeer>(Server->GetEndpoint());
-        ASSERT_TRUE(Until([&] { return Peer->bConnected; }));
-        Peer->Client.opJoinRandomRoom(Common::Hashtable(), 2);
+        if (!bPeerFirst)
+        {
+            Peer = std::make_unique<FPeer>(Server->GetEndpoint());
+            ASSERT_TRUE(Until([&] { return Peer->bConnected; }));
+            Peer->Client.opJoinRandomRoom(Common::Hashtable(), 2);
+        }
         ASSERT_TRUE(Until([&] { return Peer->bInRoom && N->GetPlayerNum() == 2; }));
         CallFunctionByName<void()>(S, FName("InitNetworkBinding"));
         CallFunctionByName<void()>(S, FName("InitGameBinding"));
@@ -183,10 +198,17 @@ protected:
         return T;
     }
 
+    bool bPeerFirst = false;
     std::unique_ptr<RealtimeServer::FServer> Server;
     std::unique_ptr<FPeer> Peer;
     AWispenStateManager* S = nullptr;
     AWispenNetworkManager* N = nullptr;
+};
+// The same with the peer as master: this machine is the client, player 2.
+class OnlineClient : public Online
+{
+protected:
+    OnlineClient() { bPeerFirst = true; }
 };
 } // namespace
 
@@ -519,4 +541,70 @@ TEST_F(Online, TheMasterAsksForEachPhaseOnceBothSidesAreDone)
         W.FrameAtSameTime();
         EXPECT_EQ(FRecordedPhases::Phases, TArray<ENetworkSequence>{Step.Next});
     }
+}
+
+// The client's side of the match flow against a master peer: its stage ends go to the master as
+// requests, the master's phases are queued at their time and answered, the arrangement is
+// published, and the master's move is played here and hands the turn over.
+TEST_F(OnlineClient, TheClientReportsItsStagesAndFollowsTheMastersPhasesAndMoves)
+{
+    using O = Common::Object;
+    EXPECT_FALSE(N->IsMasterClient());
+    int32 Local = 0, Remote = 0;
+    ASSERT_TRUE(N->GetLocalPlayerNumber(Local) && N->GetRemotePlayerNumber(Remote));
+    EXPECT_EQ(Local, 2);
+    EXPECT_EQ(Remote, 1);
+    S->SetPlayerInfo("Ann", EPlayerType::CT_Mireyo, true);
+    S->SetPlayerInfo("Peer", EPlayerType::CT_Bort, false);
+    CallFunctionByName<void()>(S, FName("OnFinishLoadGame"));
+    FRecordedPhases::Phases.Empty();
+
+    // Handshakes: the client's end of a stage is a request and queues nothing here.
+    for (auto [Stage, Request] : {std::pair{"OnFinishCutScene", uint8_t(48)}, {"OnReadyStartGame", uint8_t(49)}})
+    {
+        SCOPED_TRACE(Stage);
+        Peer->Events.clear();
+        CallFunctionByName<void()>(S, FName(Stage));
+        ASSERT_TRUE(Until([&] { return Peer->Find(16, Request) != nullptr; }));
+        EXPECT_EQ(Peer->Events.size(), 1u);
+    }
+
+    // The master's phase, two seconds ahead: answered with the same time, raised at that time.
+    Peer->Events.clear();
+    const FDateTime At = FDateTime::UtcNow() + FTimespan::FromSeconds(2);
+    Peer->Send(
+        16, Table(1, {{2, O(int32_t(ENetworkSequence::Summons))}, {3, O(int64_t(0))}, {4, O(int64_t(At.GetTicks()))}}));
+    ASSERT_TRUE(Until([&] { return Peer->Find(32, 1) != nullptr; }));
+    EXPECT_EQ(Peer->Find(32, 1)->Table.getValueOr<int64_t>(uint8_t(4), 0), At.GetTicks());
+    EXPECT_EQ(Peer->Find(32, 1)->Table.getValueOr<int32_t>(uint8_t(2), -1), int32_t(ENetworkSequence::Summons));
+    EXPECT_TRUE(FRecordedPhases::Phases.Num() == 0);
+    W.GetClock().AdvanceSeconds(2);
+    W.FrameAtSameTime();
+    EXPECT_EQ(FRecordedPhases::Phases, TArray<ENetworkSequence>{ENetworkSequence::Summons});
+
+    // The summoning stage (the battle set-up builds the board anew), then the arrangement: the
+    // client's own ghosts (player 2: ids 8 to 15) with their colours.
+    CallFunctionByName<void(ECharacterType)>(S, FName("SummonsPlayer"), ECharacterType::CT_Lio);
+    CallFunctionByName<void(ECharacterType)>(S, FName("SummonsEnemy"), ECharacterType::CT_Vos);
+    Peer->Events.clear();
+    CallFunctionByName<void()>(S, FName("NotifyLocalGhostColors"));
+    ASSERT_TRUE(Until([&] { return Peer->Find(48, 3) != nullptr; }));
+    Common::Int32Array Ids, Colours;
+    Peer->Find(48, 3)->Table.read(uint8_t(2), Ids);
+    Peer->Find(48, 3)->Table.read(uint8_t(3), Colours);
+    ASSERT_EQ(Ids.size(), 8u);
+    ASSERT_EQ(Colours.size(), 8u);
+    for (size_t I = 0; I < Ids.size(); ++I)
+    {
+        EXPECT_GE(Ids[I], 8);
+        EXPECT_EQ(Colours[I], Board->FindGhost(Ids[I])->Color);
+    }
+
+    // The master's move: played here, the turn is the master's until the move ends.
+    Peer->Events.clear();
+    Peer->Send(16, Table(72, {{2, O(int32_t(SquareId(2, 1)))}, {3, O(int32_t(SquareId(2, 2)))}}));
+    ASSERT_TRUE(Until([&] { return Peer->Find(32, 72) != nullptr; }));
+    EXPECT_NE(Board->FindCell(2, 2)->GhostActor, nullptr);
+    EXPECT_EQ(Board->FindCell(2, 1)->GhostActor, nullptr);
+    EXPECT_EQ(S->TurnPlayerNumber, 1);
 }
