@@ -22,8 +22,13 @@ public:
     std::type_index ParamsType = typeid(void);
     UClass* Owner = nullptr;
     FInvoker Native = nullptr; // null for events that only content implements
+    // Events: calls the member on an object with default parameters while raising is switched
+    // off, and gives the name and parameter block it raises, so a registration whose name and
+    // member disagree fails at start-up.
+    using FEventProbe = FName (*)(UObject* Object, const std::type_info*& RaisedBlock);
+    FEventProbe Probe = nullptr;
 
-    bool HasAnyFunctionFlags(uint32 F) const { return (FunctionFlags & F) != 0; }
+    bool HasAnyFunctionFlags(EFunctionFlags F) const { return (FunctionFlags & F) != 0; }
     FString GetName() const { return Name.ToString(); }
 };
 
@@ -42,7 +47,7 @@ public:
     FCopyValue CopyValue = nullptr;                     // one value by the type's own copy
     UE::GC::FVisitReferences VisitReferences = nullptr; // null when the type cannot hold an object
 
-    bool HasAnyPropertyFlags(uint64 F) const { return (PropertyFlags & F) != 0; }
+    bool HasAnyPropertyFlags(EPropertyFlags F) const { return (PropertyFlags & F) != 0; }
     template<typename T>
     T* ContainerPtrToValuePtr(UObject* Object) const
     {
@@ -80,7 +85,7 @@ public:
     {
         return IsChildOf(T::StaticClass());
     }
-    bool HasAnyClassFlags(uint32 F) const { return (ClassFlags & F) != 0; }
+    bool HasAnyClassFlags(EClassFlags F) const { return (ClassFlags & F) != 0; }
     bool IsContentClass() const { return HasAnyClassFlags(CLASS_CompiledFromBlueprint); }
     bool ImplementsInterface(const UClass* Interface) const;
     UObject* GetDefaultObject() const { return DefaultObject; }
@@ -182,6 +187,10 @@ void RegisterContentClass(UClass* Class);
 void EnsureBuilt(UClass* Class); // builds a class (and its parents) ahead of engine start
 const TArray<UClass*>& AllClasses();
 FString ReflectedNameOf(const char* NativeName);
+// Stops start-up: a class whose registration contradicts itself.
+[[noreturn]] void RegistrationError(const UClass& Class, const FString& Message);
+// Runs each registered event's probe on the class default object (start-up).
+void CheckEventRegistrations(UClass* Class);
 
 template<typename T>
 UClass* MakeNativeClass(const char* NativeName, const char* Module);
