@@ -29,10 +29,22 @@ UClass* UClass::GetNativeClass()
     return C;
 }
 
-UFunction* UClass::FindFunctionByName(FName FuncName) const
+void UClass::ClearFunctionCaches()
 {
+    FunctionCache.clear();
+    for (FFunctionCacheEntry& E : FastFunctionCache)
+        E = FFunctionCacheEntry();
+}
+
+UFunction* UClass::FindFunctionByNameSlow(FName FuncName) const
+{
+    FFunctionCacheEntry& Fast =
+        FastFunctionCache[static_cast<uint32>(FuncName.GetComparisonIndex()) & (FastFunctionCacheSize - 1)];
     if (auto It = FunctionCache.find(FuncName); It != FunctionCache.end())
+    {
+        Fast = {FuncName.GetComparisonIndex(), It->second};
         return It->second;
+    }
     UFunction* Found = nullptr;
     for (const UClass* C = this; C && !Found; C = C->SuperClass)
     {
@@ -46,6 +58,7 @@ UFunction* UClass::FindFunctionByName(FName FuncName) const
             Found = C->Interfaces[I]->FindFunctionByName(FuncName);
     }
     FunctionCache.emplace(FuncName, Found);
+    Fast = {FuncName.GetComparisonIndex(), Found};
     return Found;
 }
 
@@ -77,7 +90,7 @@ void UClass::AddFunction(std::unique_ptr<UFunction> F)
     F->Owner = this;
     FunctionList.Add(F.get());
     OwnedFunctions.push_back(std::move(F));
-    FunctionCache.clear();
+    ClearFunctionCaches();
 }
 
 void UClass::AddProperty(std::unique_ptr<FProperty> P)
@@ -92,7 +105,7 @@ void UClass::AddProperty(std::unique_ptr<FProperty> P)
 void UClass::AddInterface(UClass* Interface, FInterfaceCast)
 {
     Interfaces.AddUnique(Interface);
-    FunctionCache.clear();
+    ClearFunctionCaches();
 }
 
 void UClass::AddContentOverride(FName EventName, FContentOverride Override)

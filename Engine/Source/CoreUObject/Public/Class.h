@@ -96,7 +96,13 @@ public:
     }
     UClass* GetNativeClass(); // this class, or the nearest native ancestor of a content class
 
-    UFunction* FindFunctionByName(FName FuncName) const; // this class, its ancestors, its interfaces
+    // This class, its ancestors, its interfaces; a small direct-mapped cache answers repeated names.
+    UFunction* FindFunctionByName(FName FuncName) const
+    {
+        const FFunctionCacheEntry& E =
+            FastFunctionCache[static_cast<uint32>(FuncName.GetComparisonIndex()) & (FastFunctionCacheSize - 1)];
+        return E.Name == FuncName.GetComparisonIndex() ? E.Function : FindFunctionByNameSlow(FuncName);
+    }
     const FProperty* FindPropertyByName(FName PropName) const;
     const TArray<const FProperty*>& GetProperties() const { return PropertyList; } // own and inherited, base first
     // The properties whose type can hold an object, for the collector.
@@ -129,6 +135,16 @@ public:
 
 private:
     const FContentOverride* FindContentOverrideSlow(FName EventName) const;
+    UFunction* FindFunctionByNameSlow(FName FuncName) const;
+    void ClearFunctionCaches();
+
+    struct FFunctionCacheEntry
+    {
+        int32 Name = -1;
+        UFunction* Function = nullptr;
+    };
+    static constexpr size_t FastFunctionCacheSize = 16;
+    mutable FFunctionCacheEntry FastFunctionCache[FastFunctionCacheSize];
 
     FString NativeName;
     FName Name;
