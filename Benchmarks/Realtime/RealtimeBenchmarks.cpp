@@ -453,8 +453,10 @@ private:
             {
                 if (P.Seat == 0)
                 {
+                    // As the game creates its rooms: no name, two properties.
                     Hashtable Props, Create;
-                    Props.put("r", int32_t(P.Room));
+                    Props.put(int32_t(101), int64_t(1798675200));
+                    Props.put(int32_t(102), int32_t(0));
                     Create.put(Wire::Param::MaxPlayers, int32_t(2));
                     Create.put(Wire::Param::RoomProps, Props);
                     Send(P.Peer, EncodeRequest(Wire::Op::CreateRoom, Create), true);
@@ -478,10 +480,9 @@ private:
 
         void Join(FPlayer& P)
         {
-            Hashtable Props, Wanted;
-            Props.put("r", int32_t(P.Room));
+            // Any open room: there is one at least, the partner's (each joiner waits for its partner's room).
+            Hashtable Wanted;
             Wanted.put(Wire::Param::MaxPlayers, int32_t(2));
-            Wanted.put(Wire::Param::RoomProps, Props);
             Send(P.Peer, EncodeRequest(Wire::Op::JoinRandomRoom, Wanted), true);
             P.Step = EStep::Joining;
         }

@@ -89,6 +89,7 @@ bool FServer::Start(std::string* Error)
         using Clock = std::chrono::steady_clock;
         Clock::time_point NextStats = Clock::now() + std::chrono::milliseconds(Settings.StatsIntervalMs);
         Clock::time_point NextRoomList = Clock::now() + std::chrono::milliseconds(Settings.RoomListIntervalMs);
+        Clock::time_point NextSilenceCheck = Clock::now();
         ENetEvent Event;
         while (!StopRequested.load(std::memory_order_relaxed))
         {
@@ -99,6 +100,11 @@ bool FServer::Start(std::string* Error)
                 Result = enet_host_check_events(S.Host, &Event);
             }
             const Clock::time_point Now = Clock::now();
+            if (Now >= NextSilenceCheck)
+            {
+                S.Rooms->DropSilentPeers();
+                NextSilenceCheck = Now + std::chrono::milliseconds(100);
+            }
             if (Now >= NextStats)
             {
                 S.Rooms->PushStatistics();
