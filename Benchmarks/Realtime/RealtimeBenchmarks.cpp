@@ -296,7 +296,8 @@ public:
     {
         double CpuSeconds = 0;
         double WallSeconds = 0;
-        double RssPerRoom = 0;
+        double RssPerRoom = 0;       // once the rooms are set up
+        double RssLoadedPerRoom = 0; // after the load (the high-water mark of its queues included)
         int64_t SamplesSent = 0;
         int64_t SamplesDelivered = 0;
         int64_t CommandsSent = 0;
@@ -337,6 +338,8 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         if (Failed > 0)
             R.Error = "rooms were not set up";
+        // What holding the rooms costs, before the load's queues come in.
+        R.RssPerRoom = (Server.RssBytes() - RssIdle) / Rooms;
         const double CpuBefore = Server.CpuSeconds();
         Start = Clock::now() + std::chrono::milliseconds(50);
         End = Start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(Seconds));
@@ -345,7 +348,7 @@ public:
             T.join();
         R.CpuSeconds = Server.CpuSeconds() - CpuBefore;
         R.WallSeconds = std::chrono::duration<double>(Clock::now() - Start).count();
-        R.RssPerRoom = (Server.RssBytes() - RssIdle) / Rooms;
+        R.RssLoadedPerRoom = (Server.RssBytes() - RssIdle) / Rooms;
         for (auto& W : Workers)
         {
             R.SamplesSent += W->SamplesSent;
@@ -563,6 +566,7 @@ void SetCounters(benchmark::State& State, const FLoad::FResult& R)
 {
     State.counters["server_cores"] = R.CpuSeconds / R.WallSeconds;
     State.counters["rss_per_room_bytes"] = R.RssPerRoom;
+    State.counters["rss_loaded_per_room_bytes"] = R.RssLoadedPerRoom;
     State.counters["samples_per_cpu_s"] = double(R.SamplesDelivered) / R.CpuSeconds;
     State.counters["samples_delivered_pct"] = 100.0 * double(R.SamplesDelivered) / double(R.SamplesSent);
     State.counters["commands_delivered_pct"] = 100.0 * double(R.CommandsDelivered) / double(R.CommandsSent);

@@ -536,7 +536,7 @@ bool FRooms::Relay(FPeer& P, const FEventTarget& Target, const RealtimeWire::FSp
         else
             Wanted = Each != &P;
         if (Wanted && Target.Group != 0)
-            Wanted = Each->AllGroups || Each->Groups.test(Target.Group);
+            Wanted = Each->AllGroups || (Each->Groups && Each->Groups->test(Target.Group));
         if (Wanted && !Each->Closing)
             RelayTo.push_back(Each);
     }
@@ -627,11 +627,16 @@ bool FRooms::OnChangeGroups(FPeer& P, const Hashtable& Params)
             P.AllGroups = false;
         }
         for (int32_t G : Leave)
-            P.Groups.reset(static_cast<uint8_t>(G));
+            if (P.Groups)
+                P.Groups->reset(static_cast<uint8_t>(G));
         if (HasJoin && Join.empty())
             P.AllGroups = true;
         for (int32_t G : Join)
-            P.Groups.set(static_cast<uint8_t>(G));
+        {
+            if (!P.Groups)
+                P.Groups = std::make_unique<std::bitset<256>>();
+            P.Groups->set(static_cast<uint8_t>(G));
+        }
     }
     return true;
 }

@@ -47,7 +47,7 @@ struct FPeer
 
     FRoom* Room = nullptr;
     int ActorNr = 0;
-    std::bitset<256> Groups;
+    std::unique_ptr<std::bitset<256>> Groups; // interest groups, made at the first join of one
     bool AllGroups = false;
 };
 
