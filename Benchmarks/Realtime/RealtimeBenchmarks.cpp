@@ -24,6 +24,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -572,13 +573,16 @@ void SetCounters(benchmark::State& State, const FLoad::FResult& R)
     State.counters["commands_delivered_pct"] = 100.0 * double(R.CommandsDelivered) / double(R.CommandsSent);
 }
 
-double LoadSeconds() { return 4.0; }
+// REALTIME_BENCH_SMOKE=1: ten rooms for a fifth of a second, to check that the rows run.
+bool Smoke() { return std::getenv("REALTIME_BENCH_SMOKE") != nullptr; }
+double LoadSeconds() { return Smoke() ? 0.2 : 4.0; }
+int RoomsOf(int Rooms) { return Smoke() ? 10 : Rooms; }
 
 void ServerLoad(benchmark::State& State, bool Raw, int Rooms)
 {
     for (auto _ : State)
     {
-        const FLoad::FResult R = FLoad::Run(Raw, Rooms, 10, LoadSeconds());
+        const FLoad::FResult R = FLoad::Run(Raw, RoomsOf(Rooms), 10, LoadSeconds());
         if (!R.Error.empty())
             return State.SkipWithError(R.Error.c_str());
         State.SetIterationTime(R.CpuSeconds);
@@ -590,7 +594,7 @@ void ServerSaturation(benchmark::State& State, bool Raw)
 {
     for (auto _ : State)
     {
-        const FLoad::FResult R = FLoad::Run(Raw, 1000, 60, LoadSeconds());
+        const FLoad::FResult R = FLoad::Run(Raw, RoomsOf(1000), 60, LoadSeconds());
         if (!R.Error.empty())
             return State.SkipWithError(R.Error.c_str());
         if (R.SamplesDelivered == 0)

@@ -29,6 +29,9 @@ protected:
         StartServer(std::move(S));
     }
 
+    // The server logs until it has stopped; it goes before the log it writes to.
+    void TearDown() override { Server.reset(); }
+
     // A and B in one room; B receives A's event.
     void ExpectPairPlays(FTestClient& A, FTestClient& B)
     {
