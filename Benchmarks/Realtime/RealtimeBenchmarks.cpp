@@ -30,6 +30,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -574,7 +575,11 @@ void SetCounters(benchmark::State& State, const FLoad::FResult& R)
 }
 
 // REALTIME_BENCH_SMOKE=1: ten rooms for a fifth of a second, to check that the rows run.
-bool Smoke() { return std::getenv("REALTIME_BENCH_SMOKE") != nullptr; }
+bool Smoke()
+{
+    const char* Value = std::getenv("REALTIME_BENCH_SMOKE");
+    return Value && *Value && std::string_view(Value) != "0";
+}
 double LoadSeconds() { return Smoke() ? 0.2 : 4.0; }
 int RoomsOf(int Rooms) { return Smoke() ? 10 : Rooms; }
 
