@@ -333,7 +333,7 @@ public:
                     ++Failed;
                 ++Ready;
                 while (!Go)
-                    Worker->Service(0);
+                    Worker->Service(1);
                 Worker->Load(Start, End, SamplesPerSecond);
             });
         while (Ready < Threads)
@@ -555,7 +555,7 @@ private:
                         Next[I] += Period;
                     }
                 }
-                Service(0);
+                Service(1); // sleeps in the poll when nothing is due, leaving the cores to the server
             }
             const auto Drain = Clock::now() + std::chrono::milliseconds(500);
             while (Clock::now() < Drain)
