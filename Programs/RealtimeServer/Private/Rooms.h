@@ -12,7 +12,6 @@
 #include <string_view>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace RealtimeServer
