@@ -24,11 +24,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -296,7 +298,8 @@ public:
     {
         double CpuSeconds = 0;
         double WallSeconds = 0;
-        double RssPerRoom = 0;
+        double RssPerRoom = 0;       // once the rooms are set up
+        double RssLoadedPerRoom = 0; // after the load (the high-water mark of its queues included)
         int64_t SamplesSent = 0;
         int64_t SamplesDelivered = 0;
         int64_t CommandsSent = 0;
@@ -330,13 +333,15 @@ public:
                     ++Failed;
                 ++Ready;
                 while (!Go)
-                    Worker->Service(0);
+                    Worker->Service(1);
                 Worker->Load(Start, End, SamplesPerSecond);
             });
         while (Ready < Threads)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         if (Failed > 0)
             R.Error = "rooms were not set up";
+        // What holding the rooms costs, before the load's queues come in.
+        R.RssPerRoom = (Server.RssBytes() - RssIdle) / Rooms;
         const double CpuBefore = Server.CpuSeconds();
         Start = Clock::now() + std::chrono::milliseconds(50);
         End = Start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(Seconds));
@@ -345,7 +350,7 @@ public:
             T.join();
         R.CpuSeconds = Server.CpuSeconds() - CpuBefore;
         R.WallSeconds = std::chrono::duration<double>(Clock::now() - Start).count();
-        R.RssPerRoom = (Server.RssBytes() - RssIdle) / Rooms;
+        R.RssLoadedPerRoom = (Server.RssBytes() - RssIdle) / Rooms;
         for (auto& W : Workers)
         {
             R.SamplesSent += W->SamplesSent;
@@ -453,8 +458,10 @@ private:
             {
                 if (P.Seat == 0)
                 {
+                    // As the game creates its rooms: no name, two properties.
                     Hashtable Props, Create;
-                    Props.put("r", int32_t(P.Room));
+                    Props.put(int32_t(101), int64_t(1798675200));
+                    Props.put(int32_t(102), int32_t(0));
                     Create.put(Wire::Param::MaxPlayers, int32_t(2));
                     Create.put(Wire::Param::RoomProps, Props);
                     Send(P.Peer, EncodeRequest(Wire::Op::CreateRoom, Create), true);
@@ -478,10 +485,9 @@ private:
 
         void Join(FPlayer& P)
         {
-            Hashtable Props, Wanted;
-            Props.put("r", int32_t(P.Room));
+            // Any open room: there is one at least, the partner's (each joiner waits for its partner's room).
+            Hashtable Wanted;
             Wanted.put(Wire::Param::MaxPlayers, int32_t(2));
-            Wanted.put(Wire::Param::RoomProps, Props);
             Send(P.Peer, EncodeRequest(Wire::Op::JoinRandomRoom, Wanted), true);
             P.Step = EStep::Joining;
         }
@@ -549,7 +555,7 @@ private:
                         Next[I] += Period;
                     }
                 }
-                Service(0);
+                Service(1); // sleeps in the poll when nothing is due, leaving the cores to the server
             }
             const auto Drain = Clock::now() + std::chrono::milliseconds(500);
             while (Clock::now() < Drain)
@@ -562,18 +568,26 @@ void SetCounters(benchmark::State& State, const FLoad::FResult& R)
 {
     State.counters["server_cores"] = R.CpuSeconds / R.WallSeconds;
     State.counters["rss_per_room_bytes"] = R.RssPerRoom;
+    State.counters["rss_loaded_per_room_bytes"] = R.RssLoadedPerRoom;
     State.counters["samples_per_cpu_s"] = double(R.SamplesDelivered) / R.CpuSeconds;
     State.counters["samples_delivered_pct"] = 100.0 * double(R.SamplesDelivered) / double(R.SamplesSent);
     State.counters["commands_delivered_pct"] = 100.0 * double(R.CommandsDelivered) / double(R.CommandsSent);
 }
 
-double LoadSeconds() { return 4.0; }
+// REALTIME_BENCH_SMOKE=1: ten rooms for a fifth of a second, to check that the rows run.
+bool Smoke()
+{
+    const char* Value = std::getenv("REALTIME_BENCH_SMOKE");
+    return Value && *Value && std::string_view(Value) != "0";
+}
+double LoadSeconds() { return Smoke() ? 0.2 : 4.0; }
+int RoomsOf(int Rooms) { return Smoke() ? 10 : Rooms; }
 
 void ServerLoad(benchmark::State& State, bool Raw, int Rooms)
 {
     for (auto _ : State)
     {
-        const FLoad::FResult R = FLoad::Run(Raw, Rooms, 10, LoadSeconds());
+        const FLoad::FResult R = FLoad::Run(Raw, RoomsOf(Rooms), 10, LoadSeconds());
         if (!R.Error.empty())
             return State.SkipWithError(R.Error.c_str());
         State.SetIterationTime(R.CpuSeconds);
@@ -585,7 +599,7 @@ void ServerSaturation(benchmark::State& State, bool Raw)
 {
     for (auto _ : State)
     {
-        const FLoad::FResult R = FLoad::Run(Raw, 1000, 60, LoadSeconds());
+        const FLoad::FResult R = FLoad::Run(Raw, RoomsOf(1000), 60, LoadSeconds());
         if (!R.Error.empty())
             return State.SkipWithError(R.Error.c_str());
         if (R.SamplesDelivered == 0)

@@ -134,6 +134,13 @@ void Client::service(bool dispatchIncomingCommands)
                     enet_host_service(Current->Host, &Event, 0) > 0;
          ++I)
         HandleEnetEvent(Event);
+    // ENet itself gives up only at its next resend, whose interval doubles each time: seconds late.
+    if (Connection && Connection.get() == Current && Current->Connected && Current->Peer &&
+        Wire::SilentMs(Current->Host, Current->Peer) > DisconnectTimeoutMs)
+    {
+        enet_peer_reset(Current->Peer);
+        HandleConnectionLost(Wire::DisconnectReason::Timeout);
+    }
     RunDeferred();
 }
 

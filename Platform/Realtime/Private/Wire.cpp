@@ -634,6 +634,17 @@ bool IsValidUtf8(const char* Data, std::size_t Size)
     std::size_t I = 0;
     while (I < Size)
     {
+        // Eight ASCII bytes at a time.
+        if (Size - I >= 8)
+        {
+            uint64_t Word;
+            std::memcpy(&Word, S + I, 8);
+            if ((Word & 0x8080808080808080ULL) == 0)
+            {
+                I += 8;
+                continue;
+            }
+        }
         const uint8_t C = S[I];
         if (C < 0x80)
         {

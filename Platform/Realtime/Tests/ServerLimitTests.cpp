@@ -4,6 +4,8 @@
 
 #include "ExitGames/LoadBalancing/ErrorCode.h"
 
+#include <atomic>
+#include <cstdlib>
 #include <mutex>
 
 namespace RealtimeTest
@@ -24,10 +26,15 @@ protected:
         S.Log = [this](std::string_view Line) {
             std::lock_guard Lock(LogMutex);
             LogBytes += Line.size();
+            if (Line.find("cannot allocate") != std::string_view::npos)
+                AllocationLines.emplace_back(Line);
             LongestLine = std::max(LongestLine, Line.size());
         };
         StartServer(std::move(S));
     }
+
+    // The server logs until it has stopped; it goes before the log it writes to.
+    void TearDown() override { Server.reset(); }
 
     // A and B in one room; B receives A's event.
     void ExpectPairPlays(FTestClient& A, FTestClient& B)
@@ -67,6 +74,7 @@ protected:
     std::mutex LogMutex;
     std::size_t LogBytes = 0;
     std::size_t LongestLine = 0;
+    std::vector<std::string> AllocationLines;
 };
 
 Hashtable Authentication(std::string AppId, std::string Version, std::string UserName, std::string UserId)
@@ -248,6 +256,95 @@ TEST_F(RealtimeServerGrowth, RoomPropertiesStopAtTheirLimitsAndAJoinerIsStillAns
     FTestClient A, B;
     StartPair(A, B);
     ExpectPairPlays(A, B);
+}
+// ENet allocations of one size fail while armed (on any thread), as when memory runs out. The hooks are
+// installed before any thread runs and pass every other allocation through.
+std::atomic<std::size_t> FailingSize{0};
+void* MaybeFailingMalloc(std::size_t Size) { return Size == FailingSize ? nullptr : std::malloc(Size); }
+void NoMemory() {}
+const bool HooksInstalled = [] {
+    ENetCallbacks Hooks{MaybeFailingMalloc, std::free, NoMemory};
+    return enet_initialize_with_callbacks(ENET_VERSION, &Hooks) == 0;
+}();
+
+class FFailingPackets
+{
+public:
+    explicit FFailingPackets(std::size_t Size) { FailingSize = Size; }
+    ~FFailingPackets() { FailingSize = 0; }
+};
+
+class FDebugListener : public FRecordingListener
+{
+public:
+    std::vector<std::string> Errors;
+    void onDebugOutput(int Level, const JString& Text) override
+    {
+        if (Level == ExitGames::Common::DebugLevel::ERRORS)
+            Errors.push_back(Text.utf8());
+    }
+};
+
+TEST_F(RealtimeServerGrowth, APacketThatCannotBeAllocatedIsReportedAndNothingElseChanges)
+{
+    ASSERT_TRUE(HooksInstalled);
+    FTestClient A, B;
+    StartPair(A, B);
+    Hashtable Payload;
+    Payload.put(uint8_t(1), JString(std::string(1000, 'p')));
+    Hashtable Small;
+    Small.put(uint8_t(1), uint8_t(2));
+    // The relayed packet: kind, code, sender (6 bytes), then the value: table tag, count (3), byte key (2),
+    // text tag, length and 1,000 bytes (1,005): 1,016 bytes.
+    {
+        FFailingPackets Failing(1016);
+        ASSERT_TRUE(A->opRaiseEvent(true, Payload, 16));
+        ASSERT_TRUE(A->opRaiseEvent(true, Small, 17));
+        ASSERT_TRUE(PumpUntil({&A, &B}, [&] { return !B.Listener.Events.empty(); }));
+    }
+    ASSERT_EQ(B.Listener.Events.size(), 1u);
+    EXPECT_EQ(B.Listener.Events[0].Code, 17) << "the event without a packet is not sent";
+    EXPECT_EQ(Server->GetStats().SendsFailed, 1u);
+    {
+        std::lock_guard Lock(LogMutex);
+        ASSERT_EQ(AllocationLines.size(), 1u);
+        EXPECT_NE(AllocationLines[0].find("1016 bytes"), std::string::npos) << AllocationLines[0];
+    }
+    ExpectPairPlays(A, B);
+
+    // The kit: the request it cannot allocate is refused with an error text, and the client goes on.
+    FDebugListener Listener;
+    LB::Client C(Listener, TestAppId, "3.2", LB::ConnectionProtocol::UDP, true, LB::RegionSelectionMode::DEFAULT);
+    LB::RoomOptions Options;
+    Options.maxPlayers = 2;
+    ASSERT_TRUE(C.connect(LB::AuthenticationValues(), "carol", Server->GetEndpoint()));
+    const auto Pump = [&](const std::function<bool()>& Done) {
+        const auto Deadline = std::chrono::steady_clock::now() + 5s;
+        while (!Done() && std::chrono::steady_clock::now() < Deadline)
+        {
+            C.service();
+            std::this_thread::sleep_for(1ms);
+        }
+        return Done();
+    };
+    ASSERT_TRUE(Pump([&] { return C.getState() == PS::JoinedLobby; }));
+    ASSERT_TRUE(C.opCreateRoom("alone", Options));
+    ASSERT_TRUE(Pump([&] { return C.getState() == PS::Joined; }));
+    RealtimeWire::FMessage Request;
+    Request.Code = Op::RaiseEvent;
+    Request.Params.put(Param::EventCode, uint8_t(16));
+    Request.Params.put(Param::EventData, Payload);
+    std::vector<uint8_t> Bytes;
+    ASSERT_TRUE(RealtimeWire::Encode(Request, Bytes));
+    {
+        FFailingPackets Failing(Bytes.size());
+        EXPECT_FALSE(C.opRaiseEvent(true, Payload, 16));
+        C.service();
+    }
+    ASSERT_EQ(Listener.Errors.size(), 1u);
+    EXPECT_NE(Listener.Errors[0].find("not sent"), std::string::npos) << Listener.Errors[0];
+    EXPECT_EQ(C.getState(), PS::Joined);
+    EXPECT_TRUE(C.opRaiseEvent(true, Payload, 16));
 }
 } // namespace
 } // namespace RealtimeTest

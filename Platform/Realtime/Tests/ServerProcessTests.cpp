@@ -95,5 +95,55 @@ TEST(RealtimeServerProcess, ServesOnTheChosenPortLogsAndStopsCleanlyOnSigterm)
          {"connect peer", "join peer", "\"alice\"", "leave peer", "stopping on SIGTERM", "stopped"})
         EXPECT_NE(Log.find(Expected), std::string::npos) << Expected << " in\n" << Log;
 }
+// With the default timeouts, a server that dies without a word is noticed within a few seconds, and so is
+// a player that vanishes from a room.
+TEST(RealtimeServerProcess, ALostServerOrPlayerIsNoticedWithinTheDefaultTimeouts)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto Margin = std::chrono::milliseconds(1500);
+    {
+        RealtimeServer::FServer Server(QuietSettings());
+        ASSERT_TRUE(Server.Start());
+        FTestClient A;
+        ASSERT_TRUE(A->connect(LB::AuthenticationValues(), "alice", Server.GetEndpoint()));
+        ASSERT_TRUE(PumpUntil({&A}, [&] { return A->getState() == LB::PeerStates::JoinedLobby; }));
+        ASSERT_TRUE(A->opCreateRoom("match"));
+        ASSERT_TRUE(PumpUntil({&A}, [&] { return A->getState() == LB::PeerStates::Joined; }));
+        {
+            FRawPeer Vanishing(Server.GetPort());
+            ASSERT_TRUE(Vanishing.WaitConnected());
+            Hashtable Auth;
+            Auth.put(RealtimeWire::Param::AppId, TestAppId);
+            Auth.put(RealtimeWire::Param::AppVersion, "3.2");
+            Vanishing.SendRequest(RealtimeWire::Op::Authenticate, Auth);
+            Vanishing.SendRequest(RealtimeWire::Op::JoinRandomRoom, Hashtable());
+            ASSERT_TRUE(
+                PumpUntil({&A}, [&] { return Vanishing.Pump([] { return true; }) && !A.Listener.Joined.empty(); }));
+        } // its host goes without a goodbye
+        const auto Gone = Clock::now();
+        ASSERT_TRUE(PumpUntil(
+            {&A}, [&] { return !A.Listener.Left.empty(); }, 10s));
+        EXPECT_LT(Clock::now() - Gone,
+                  std::chrono::milliseconds(RealtimeServer::FServerSettings().PeerTimeoutMs) + Margin);
+    }
+
+    FServerProcess Process;
+    ASSERT_GT(Process.Pid, 0);
+    const std::string Listening = Process.ReadLine();
+    const std::size_t At = Listening.find("listening on ");
+    ASSERT_NE(At, std::string::npos) << Listening;
+    std::string Endpoint = Listening.substr(At + 13);
+    Endpoint.erase(Endpoint.find_last_not_of("\r\n") + 1);
+    FTestClient A;
+    EXPECT_EQ(A->getDisconnectTimeout(), LB::Client::DefaultDisconnectTimeoutMs);
+    ASSERT_TRUE(A->connect(LB::AuthenticationValues(), "alice", Endpoint.c_str()));
+    ASSERT_TRUE(PumpUntil({&A}, [&] { return A->getState() == LB::PeerStates::JoinedLobby; }));
+    EXPECT_EQ(Process.Stop(SIGKILL), 1000 + SIGKILL);
+    const auto Killed = Clock::now();
+    ASSERT_TRUE(PumpUntil(
+        {&A}, [&] { return A.Listener.Disconnects == 1; }, 10s));
+    EXPECT_LT(Clock::now() - Killed, std::chrono::milliseconds(LB::Client::DefaultDisconnectTimeoutMs) + Margin);
+    EXPECT_EQ(A.Listener.ConnectionErrors, std::vector<int>{LB::ErrorCode::TIMEOUT});
+}
 } // namespace
 } // namespace RealtimeTest

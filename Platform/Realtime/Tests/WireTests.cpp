@@ -205,6 +205,11 @@ TEST(RealtimeWire, InPlaceValidationRefusesWhatTheDecoderRefuses)
         {"response with a debug text that is not UTF-8",
          {2, 4, 0, 0, 0, 0, 1, 0, 0, 0, 0xFE, 0, 0},
          EDecodeError::BadText},
+        {"overlong sequence after eight ASCII bytes",
+         Request({1, 0, 1, 1, 6, 10, 0, 0, 0, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 0xC0, 0x80}),
+         EDecodeError::BadText},
+        {"two-byte sequence after eight ASCII bytes",
+         Request({1, 0, 1, 1, 6, 10, 0, 0, 0, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 0xC3, 0xBC}), EDecodeError::None},
         // Not faults: byte key 7 and int32 key 7 differ; texts "ab" and "a" differ.
         {"byte and int32 key of one number", Request({2, 0, 1, 7, 0, 3, 7, 0, 0, 0, 0}), EDecodeError::None},
         {"text keys that share a prefix", Request({2, 0, 6, 2, 0, 0, 0, 'a', 'b', 0, 6, 1, 0, 0, 0, 'a', 0}),

@@ -18,8 +18,14 @@ void Usage()
 {
     std::fprintf(stderr, "usage: RealtimeServer [--address A] [--port N] [--max-peers N] [--max-rooms N]\n"
                          "                      [--max-packet-size BYTES] [--timeout-ms N] [--stats-interval-ms N]\n"
-                         "                      [--max-malformed N]\n"
-                         "  --port 0 takes any free port; the chosen one is printed.\n");
+                         "                      [--max-malformed N] [--max-app-id-bytes N] [--max-version-bytes N]\n"
+                         "                      [--max-user-name-bytes N] [--max-room-property-keys N]\n"
+                         "                      [--max-room-property-bytes N]\n"
+                         "  --port 0 takes any free port; the chosen one is printed.\n"
+                         "  --max-peers: connections at once, at most 4095 (default 4000, that is 2000 rooms of two).\n"
+                         "  --timeout-ms: a silent client counts as gone after this long (default 3000).\n"
+                         "  Limits (defaults): application id 256 bytes, version 64, user name and id 256,\n"
+                         "  room properties 256 keys and 8192 bytes; a request over one is refused.\n");
 }
 
 bool ParseNumber(const char* Text, unsigned long Max, unsigned long& Out)
@@ -78,6 +84,16 @@ int main(int Argc, char** Argv)
             Settings.StatsIntervalMs = static_cast<uint32_t>(N);
         else if (Arg == "--max-malformed" && (Ok = ParseNumber(Value, 1000000, N)))
             Settings.MaxMalformedPerPeer = static_cast<uint32_t>(N);
+        else if (Arg == "--max-app-id-bytes" && (Ok = ParseNumber(Value, 1 << 16, N)))
+            Settings.MaxAppIdBytes = N;
+        else if (Arg == "--max-version-bytes" && (Ok = ParseNumber(Value, 1 << 16, N)))
+            Settings.MaxAppVersionBytes = N;
+        else if (Arg == "--max-user-name-bytes" && (Ok = ParseNumber(Value, 1 << 16, N)))
+            Settings.MaxUserNameBytes = N;
+        else if (Arg == "--max-room-property-keys" && (Ok = ParseNumber(Value, 65535, N)))
+            Settings.MaxRoomPropertyKeys = N;
+        else if (Arg == "--max-room-property-bytes" && (Ok = ParseNumber(Value, 1 << 20, N)))
+            Settings.MaxRoomPropertyBytes = N;
         else
             Ok = false;
         if (!Ok)

@@ -77,13 +77,13 @@ bool IsGroupList(const Int32Array& Groups)
 } // namespace
 
 FRooms::FRooms(const FServerSettings& Settings, FServerStats& Stats, ENetHost* Host)
-    : Settings(Settings), Stats(Stats), Host(Host)
+    : Settings(Settings), Stats(Stats), Host(Host), Peers(Host->peerCount)
 {}
 
 FRooms::~FRooms()
 {
-    for (auto& [Serial, P] : Peers)
-        if (P->Peer)
+    for (auto& P : Peers)
+        if (P && P->Peer)
             P->Peer->data = nullptr;
 }
 
@@ -91,7 +91,9 @@ void FRooms::Log(const std::string& Line) const { Settings.Log(Line); }
 
 std::string FRooms::Who(const FPeer& P) const
 {
-    std::string Text = "peer " + std::to_string(P.Serial) + " (" + P.Address;
+    char Ip[64] = "?";
+    enet_address_get_host_ip(&P.Address, Ip, sizeof Ip);
+    std::string Text = "peer " + std::to_string(P.Serial) + " (" + Ip + ":" + std::to_string(P.Address.port);
     if (!P.UserName.empty())
         Text += ", \"" + Cut(P.UserName) + "\"";
     return Text + ")";
@@ -120,13 +122,12 @@ void FRooms::OnConnect(ENetPeer* Peer)
     auto P = std::make_unique<FPeer>();
     P->Peer = Peer;
     P->Serial = NextPeerSerial++;
-    char Host[64] = "?";
-    enet_address_get_host_ip(&Peer->address, Host, sizeof Host);
-    P->Address = std::string(Host) + ":" + std::to_string(Peer->address.port);
+    P->Address = Peer->address;
     RealtimeWire::ConfigurePeer(Peer, Settings.PeerTimeoutMs);
     Peer->data = P.get();
     Log("connect " + Who(*P));
-    Peers.emplace(P->Serial, std::move(P));
+    Peers[SlotOf(Peer)] = std::move(P);
+    ++PeerCount;
     ++Stats.PeersConnected;
 }
 
@@ -137,7 +138,22 @@ void FRooms::OnDisconnect(FPeer& P, bool TimedOut)
     Log(std::string(TimedOut ? "timeout " : "disconnect ") + Who(P));
     P.Peer->data = nullptr;
     --Stats.PeersConnected;
-    Peers.erase(P.Serial);
+    --PeerCount;
+    Peers[SlotOf(P.Peer)].reset();
+}
+
+void FRooms::DropSilentPeers()
+{
+    std::vector<FPeer*> Silent;
+    for (auto& P : Peers)
+        if (P && RealtimeWire::SilentMs(Host, P->Peer) > Settings.PeerTimeoutMs)
+            Silent.push_back(P.get());
+    for (FPeer* P : Silent)
+    {
+        ENetPeer* Peer = P->Peer;
+        OnDisconnect(*P, true);
+        enet_peer_reset(Peer);
+    }
 }
 
 void FRooms::Drop(FPeer& P, const std::string& Why, bool Oversized)
@@ -276,7 +292,8 @@ bool FRooms::OnAuthenticate(FPeer& P, const Hashtable& Params)
     Stats.Applications = static_cast<uint32_t>(Apps.size());
     App.Id = AppId.utf8();
     App.Version = Version.utf8();
-    App.Peers.insert(&P);
+    P.AppSlot = App.Peers.size();
+    App.Peers.push_back(&P);
     P.App = &App;
     P.UserName = UserName.utf8();
     P.LobbyStats = LobbyStats;
@@ -342,6 +359,8 @@ bool FRooms::OnCreateRoom(FPeer& P, const Hashtable& Params)
         for (uint64_t N = Room->Serial; Room->Name.empty() || App.RoomsByName.contains(Room->Name); ++N)
             Room->Name = "room-" + std::to_string(N);
         Room->MaxPlayers = MaxPlayers;
+        if (MaxPlayers > 0 && MaxPlayers <= 4)
+            Room->Actors.reserve(static_cast<std::size_t>(MaxPlayers));
         FRoom& Created = *Room;
         App.RoomsByName.emplace(Created.Name, &Created);
         App.Rooms.emplace(Created.Serial, std::move(Room));
@@ -392,7 +411,7 @@ void FRooms::JoinRoom(FPeer& P, FRoom& Room, const char* How)
     P.InLobby = false;
     P.Room = &Room;
     P.ActorNr = Room.NextActorNr++;
-    P.Groups.clear();
+    P.Groups.reset();
     P.AllGroups = false;
     Room.Actors.push_back(&P);
     ++P.App->PlayersInRooms;
@@ -517,7 +536,7 @@ bool FRooms::Relay(FPeer& P, const FEventTarget& Target, const RealtimeWire::FSp
         else
             Wanted = Each != &P;
         if (Wanted && Target.Group != 0)
-            Wanted = Each->AllGroups || Each->Groups.contains(Target.Group);
+            Wanted = Each->AllGroups || (Each->Groups && Each->Groups->test(Target.Group));
         if (Wanted && !Each->Closing)
             RelayTo.push_back(Each);
     }
@@ -604,15 +623,20 @@ bool FRooms::OnChangeGroups(FPeer& P, const Hashtable& Params)
         // An empty list means every group.
         if (HasLeave && Leave.empty())
         {
-            P.Groups.clear();
+            P.Groups.reset();
             P.AllGroups = false;
         }
         for (int32_t G : Leave)
-            P.Groups.erase(static_cast<uint8_t>(G));
+            if (P.Groups)
+                P.Groups->reset(static_cast<uint8_t>(G));
         if (HasJoin && Join.empty())
             P.AllGroups = true;
         for (int32_t G : Join)
-            P.Groups.insert(static_cast<uint8_t>(G));
+        {
+            if (!P.Groups)
+                P.Groups = std::make_unique<std::bitset<256>>();
+            P.Groups->set(static_cast<uint8_t>(G));
+        }
     }
     return true;
 }
@@ -804,7 +828,10 @@ void FRooms::ReleaseApp(FPeer& P)
     if (!App)
         return;
     P.App = nullptr;
-    App->Peers.erase(&P);
+    FPeer* Last = App->Peers.back();
+    App->Peers[P.AppSlot] = Last;
+    Last->AppSlot = P.AppSlot;
+    App->Peers.pop_back();
     // Rooms always hold a player, so an application without clients has no rooms either.
     if (App->Peers.empty() && App->Rooms.empty())
     {
@@ -815,8 +842,10 @@ void FRooms::ReleaseApp(FPeer& P)
 
 void FRooms::Shutdown()
 {
-    for (auto& [Serial, P] : Peers)
+    for (auto& P : Peers)
     {
+        if (!P)
+            continue;
         LeaveRoom(*P, "server shutdown");
         enet_peer_disconnect(P->Peer, Reason::ServerShutdown);
     }
@@ -824,7 +853,7 @@ void FRooms::Shutdown()
     // Give the clients a moment to acknowledge, so that they learn of it at once rather than by timeout.
     const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
     ENetEvent Event;
-    while (!Peers.empty() && std::chrono::steady_clock::now() < Deadline)
+    while (PeerCount > 0 && std::chrono::steady_clock::now() < Deadline)
     {
         if (enet_host_service(Host, &Event, 10) <= 0)
             continue;
@@ -834,7 +863,8 @@ void FRooms::Shutdown()
             ReleaseApp(*P);
             P->Peer->data = nullptr;
             --Stats.PeersConnected;
-            Peers.erase(P->Serial);
+            --PeerCount;
+            Peers[SlotOf(P->Peer)].reset();
         }
         else if (Event.type == ENET_EVENT_TYPE_RECEIVE)
             enet_packet_destroy(Event.packet);

@@ -7,10 +7,11 @@
 
 #include <compare>
 #include <map>
-#include <set>
+#include <bitset>
+#include <memory>
+#include <string_view>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace RealtimeServer
@@ -32,11 +33,12 @@ struct FPeer
 {
     ENetPeer* Peer = nullptr;
     uint64_t Serial = 0;
-    std::string Address;
+    ENetAddress Address{};
     bool Closing = false; // disconnected by the server; its packets are ignored
     uint32_t Malformed = 0;
 
-    FApp* App = nullptr; // set once authenticated
+    FApp* App = nullptr;     // set once authenticated
+    std::size_t AppSlot = 0; // in App->Peers
     std::string UserName;
     bool LobbyStats = false;
     bool InLobby = false;
@@ -44,7 +46,7 @@ struct FPeer
 
     FRoom* Room = nullptr;
     int ActorNr = 0;
-    std::set<uint8_t> Groups;
+    std::unique_ptr<std::bitset<256>> Groups; // interest groups, made at the first join of one
     bool AllGroups = false;
 };
 
@@ -70,9 +72,9 @@ struct FApp
 {
     std::string Id;
     std::string Version;
-    std::map<uint64_t, std::unique_ptr<FRoom>> Rooms; // by creation order
-    std::unordered_map<std::string, FRoom*> RoomsByName;
-    std::unordered_set<FPeer*> Peers;
+    std::map<uint64_t, std::unique_ptr<FRoom>> Rooms;         // by creation order
+    std::unordered_map<std::string_view, FRoom*> RoomsByName; // views of FRoom::Name
+    std::vector<FPeer*> Peers;                                // in no order
     uint64_t NextRoomSerial = 1;
     int PlayersInRooms = 0;
     bool RoomListDirty = false;
@@ -88,6 +90,8 @@ public:
     void Handle(const ENetEvent& Event);
     void PushStatistics();
     void PushRoomLists();
+    // Lets go of the clients silent for longer than the peer timeout, as if they had timed out.
+    void DropSilentPeers();
     // Tells every client that the server goes away and waits briefly for the goodbyes.
     void Shutdown();
 
@@ -141,6 +145,7 @@ private:
     // Sends one encoded message to several peers; the packet is shared.
     template<class Range>
     void SendToAll(const FMessage& Message, const Range& Peers, bool Reliable, uint8_t Channel);
+    std::size_t SlotOf(const ENetPeer* Peer) const { return static_cast<std::size_t>(Peer - Host->peers); }
     void Log(const std::string& Line) const;
     std::string Who(const FPeer& P) const;
 
@@ -148,7 +153,8 @@ private:
     FServerStats& Stats;
     ENetHost* Host;
     std::map<std::pair<std::string, std::string>, FApp> Apps;
-    std::map<uint64_t, std::unique_ptr<FPeer>> Peers; // by serial
+    std::vector<std::unique_ptr<FPeer>> Peers; // by the ENet peer's slot in the host
+    std::size_t PeerCount = 0;
     std::vector<uint8_t> Buffer;
     std::vector<FPeer*> RelayTo;
     uint64_t NextPeerSerial = 1;

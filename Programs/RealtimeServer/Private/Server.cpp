@@ -7,6 +7,7 @@
 #include <pthread.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -89,6 +90,8 @@ bool FServer::Start(std::string* Error)
         using Clock = std::chrono::steady_clock;
         Clock::time_point NextStats = Clock::now() + std::chrono::milliseconds(Settings.StatsIntervalMs);
         Clock::time_point NextRoomList = Clock::now() + std::chrono::milliseconds(Settings.RoomListIntervalMs);
+        Clock::time_point NextSilenceCheck = Clock::now();
+        Clock::time_point LastPass = Clock::now();
         ENetEvent Event;
         while (!StopRequested.load(std::memory_order_relaxed))
         {
@@ -99,6 +102,16 @@ bool FServer::Start(std::string* Error)
                 Result = enet_host_check_events(S.Host, &Event);
             }
             const Clock::time_point Now = Clock::now();
+            // After a stall of this thread, what the clients sent meanwhile is still being read: judge
+            // their silence only once it has been.
+            if (Now - LastPass > std::chrono::milliseconds(250))
+                NextSilenceCheck = std::max(NextSilenceCheck, Now + std::chrono::seconds(1));
+            LastPass = Now;
+            if (Now >= NextSilenceCheck)
+            {
+                S.Rooms->DropSilentPeers();
+                NextSilenceCheck = Now + std::chrono::milliseconds(100);
+            }
             if (Now >= NextStats)
             {
                 S.Rooms->PushStatistics();

@@ -21,4 +21,11 @@ void SetPeerTimeout(ENetPeer* Peer, uint32_t TimeoutMs);
 // The timeout, and no throttling of unreliable packets. Only once the connection stands: the connect
 // handshake checks that both sides still have the throttle settings it started with.
 void ConfigurePeer(ENetPeer* Peer, uint32_t TimeoutMs);
+// Milliseconds since anything arrived from the peer, by the host's clock of its last service call.
+inline uint32_t SilentMs(const ENetHost* Host, const ENetPeer* Peer)
+{
+    // ENet's times are wrapping milliseconds; a difference beyond a day means the receive came later.
+    const uint32_t Since = Host->serviceTime - Peer->lastReceiveTime;
+    return Since >= 86400000u ? 0 : Since;
+}
 } // namespace RealtimeWire

@@ -15,11 +15,14 @@ struct FServerSettings
 {
     std::string Address = "127.0.0.1";
     uint16_t Port = 5055; // 0: any free port (see FServer::GetPort)
+    // Connections at once: two per room of two. ENet's protocol numbers peers in 12 bits, so one host
+    // (one process) takes at most 4,095, that is 2,047 rooms of two.
     std::size_t MaxPeers = 4000;
     std::size_t MaxRooms = 10000;
     std::size_t MaxPacketSize = 16 * 1024;
-    // A client silent for this long counts as gone and leaves its room.
-    uint32_t PeerTimeoutMs = 10000;
+    // A client silent for this long counts as gone and leaves its room: the others in it hear of it
+    // within this and half a second.
+    uint32_t PeerTimeoutMs = 3000;
     // Application and lobby statistics are pushed this often.
     uint32_t StatsIntervalMs = 5000;
     // The lobby's room list is pushed at most this often while it changes.

@@ -88,8 +88,13 @@ public:
     int getCountPlayersOnline() const { return PlayersOnline; }
 
     void setDebugOutputLevel(int level) { DebugOutputLevel = level; }
-    // Time without an answer after which the server counts as gone (and a connect attempt fails).
+    // Time without an answer after which the server counts as gone (onConnectionError with TIMEOUT, then
+    // onDisconnected) and a connect attempt fails. The connection is checked every half second (or every
+    // quarter of the timeout when shorter), so a lost server is noticed within the timeout and half a
+    // second. Takes effect at the next connect.
+    static constexpr uint32_t DefaultDisconnectTimeoutMs = 3000;
     void setDisconnectTimeout(uint32_t milliseconds) { DisconnectTimeoutMs = milliseconds; }
+    uint32_t getDisconnectTimeout() const { return DisconnectTimeoutMs; }
     // Join the default lobby after connecting and after leaving a room (on by default).
     void setAutoJoinLobby(bool autoJoin) { AutoJoinLobby = autoJoin; }
 
@@ -120,7 +125,7 @@ private:
     bool AutoLobbyStats;
     bool AutoJoinLobby = true;
     int DebugOutputLevel = Common::DebugLevel::WARNINGS;
-    uint32_t DisconnectTimeoutMs = 10000;
+    uint32_t DisconnectTimeoutMs = DefaultDisconnectTimeoutMs;
     std::size_t MaxPacketSize;
 
     int State = PeerStates::PeerCreated;
