@@ -377,10 +377,7 @@ public:
             return false;
         Out.Data = Start;
         Out.Size = static_cast<uint32_t>(Pos - Start);
-        uint32_t H = 2166136261u;
-        for (uint32_t I = 0; I < Out.Size; ++I)
-            H = (H ^ Start[I]) * 16777619u;
-        Out.Hash = H;
+        Out.Hash = Fingerprint(Start, Out.Size);
         return true;
     }
 
@@ -424,14 +421,34 @@ public:
         return HasDuplicate(Keys, N) ? Fail(EDecodeError::DuplicateKey) : true;
     }
 
+    // Equal keys have equal fingerprints: the size and the first and last eight bytes, mixed.
+    static uint32_t Fingerprint(const uint8_t* Data, uint32_t Size)
+    {
+        uint64_t Head = 0, Tail = 0;
+        std::memcpy(&Head, Data, std::min<uint32_t>(Size, 8));
+        if (Size > 8)
+            std::memcpy(&Tail, Data + Size - 8, 8);
+        uint64_t H = (Head * 0x9E3779B97F4A7C15ULL) ^ (Tail * 0xC2B2AE3D27D4EB4FULL) ^ Size;
+        H ^= H >> 31;
+        H *= 0xBF58476D1CE4E5B9ULL;
+        return static_cast<uint32_t>(H ^ (H >> 32));
+    }
+
+    // Small tables in one pass over a set of 64 slots; larger ones sorted.
     static bool HasDuplicate(FKey* Keys, std::size_t N)
     {
         if (N <= 32)
         {
-            for (std::size_t I = 1; I < N; ++I)
-                for (std::size_t J = 0; J < I; ++J)
-                    if (Keys[I] == Keys[J])
+            uint8_t Slots[64];
+            std::memset(Slots, 0xFF, sizeof Slots);
+            for (std::size_t I = 0; I < N; ++I)
+            {
+                uint32_t S = Keys[I].Hash & 63;
+                for (; Slots[S] != 0xFF; S = (S + 1) & 63)
+                    if (Keys[Slots[S]] == Keys[I])
                         return true;
+                Slots[S] = static_cast<uint8_t>(I);
+            }
             return false;
         }
         std::sort(Keys, Keys + N, [](const FKey& A, const FKey& B) {

@@ -162,6 +162,19 @@ TEST(RealtimeWire, MalformedPacketsAreRefusedWithTheirReason)
     }
 }
 
+// Request of two entries under text keys A and B, each a null value.
+std::vector<uint8_t> TextKeyedRequest(const std::string& A, const std::string& B)
+{
+    std::vector<uint8_t> Bytes{1, 6, 2, 0};
+    for (const std::string* K : {&A, &B})
+    {
+        Bytes.insert(Bytes.end(), {6, static_cast<uint8_t>(K->size()), 0, 0, 0});
+        Bytes.insert(Bytes.end(), K->begin(), K->end());
+        Bytes.push_back(0);
+    }
+    return Bytes;
+}
+
 // Request of N entries under byte keys 0..N-1, each a null value, with key Dup written twice when given.
 std::vector<uint8_t> ByteKeyedRequest(int N, int Dup = -1)
 {
@@ -215,6 +228,10 @@ TEST(RealtimeWire, InPlaceValidationRefusesWhatTheDecoderRefuses)
         {"text keys that share a prefix", Request({2, 0, 6, 2, 0, 0, 0, 'a', 'b', 0, 6, 1, 0, 0, 0, 'a', 0}),
          EDecodeError::None},
         {"40 different keys", ByteKeyedRequest(40), EDecodeError::None},
+        {"long text keys that differ only in the middle", TextKeyedRequest("orientation.pitch", "orientation_pitch"),
+         EDecodeError::None},
+        {"the same long text key twice", TextKeyedRequest("orientation.pitch", "orientation.pitch"),
+         EDecodeError::DuplicateKey},
         {"20 different keys", ByteKeyedRequest(20), EDecodeError::None},
     };
     for (const auto& Case : Cases)
