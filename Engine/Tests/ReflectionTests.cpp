@@ -13,7 +13,7 @@ enum class ETestPhase : uint8
     Loading,
     Game
 };
-IMPLEMENT_ENUM(ETestPhase, {"Initial", 0}, {"Loading", 1}, {"Game", 2});
+IMPLEMENT_ENUM(ETestPhase, Initial, Loading, Game);
 
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FTestIntDelegate, int32, value);
 DECLARE_DYNAMIC_DELEGATE_OneParam(FTestSingleDelegate, int32, value);

@@ -62,7 +62,7 @@ void AGhostActor::SetColor(int32 NewColor)
 IMPLEMENT_CLASS(APlayerBattleState);
 void APlayerBattleState::Register(TClassBuilder<APlayerBattleState>& B)
 {
-    constexpr uint64 Edit = CPF_EditAnywhere | CPF_BlueprintReadWrite;
+    constexpr EPropertyFlags Edit = CPF_EditAnywhere | CPF_BlueprintReadWrite;
     B.Property<&APlayerBattleState::PlayerId>("PlayerId", Edit)
         .Property<&APlayerBattleState::Name>("Name", Edit)
         .Property<&APlayerBattleState::KillRedNum>("KillRedNum", Edit)

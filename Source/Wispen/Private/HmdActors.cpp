@@ -9,7 +9,7 @@
 namespace
 {
 template<typename S>
-void RegisterSampleFields(UScriptStruct& R, uint64 Flags)
+void RegisterSampleFields(UScriptStruct& R, EPropertyFlags Flags)
 {
     R.Field<&S::position>("position", Flags);
     R.Field<&S::orientation>("orientation", Flags);
@@ -31,7 +31,7 @@ IMPLEMENT_CLASS(UQVNHmdInterface);
 void UQVNHmdInterface::Register(TClassBuilder<UQVNHmdInterface>& B)
 {
     using I = IQVNHmdInterface;
-    constexpr uint32 F = FUNC_BlueprintCallable | FUNC_Public;
+    constexpr EFunctionFlags F = FUNC_BlueprintCallable | FUNC_Public;
     B.ClassFlags(CLASS_Interface | CLASS_Abstract)
         .NativeEvent<&I::GetLookAtPosition_Implementation>("GetLookAtPosition", {}, F)
         .NativeEvent<&I::GetGazeDirection_Implementation>("GetGazeDirection", {}, F)

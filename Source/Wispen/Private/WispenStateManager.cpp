@@ -13,7 +13,7 @@ bool AWispenStateManager::IsCutscenePlayedOnce = false;
 IMPLEMENT_CLASS(AWispenStateManager);
 void AWispenStateManager::Register(TClassBuilder<AWispenStateManager>& B)
 {
-    constexpr uint32 Protected = FUNC_BlueprintCallable | FUNC_Protected;
+    constexpr EFunctionFlags Protected = FUNC_BlueprintCallable | FUNC_Protected;
     B.Property<&AWispenStateManager::CurrentNetworkSequence>("CurrentNetworkSequence", CPF_BlueprintReadWrite)
         .Property<&AWispenStateManager::IsPlayedCutScene>("IsPlayedCutScene", CPF_BlueprintReadWrite)
         .Property<&AWispenStateManager::ARRANGEMENT_TIME>("ARRANGEMENT_TIME", CPF_BlueprintReadOnly)
@@ -162,4 +162,3 @@ AWispenNetworkManager* AWispenStateManager::GetNetworkManager()
         NetworkManagerRef = FindActorOfClass<AWispenNetworkManager>(ASelvarActorUtil::Instance);
     return NetworkManagerRef;
 }
-

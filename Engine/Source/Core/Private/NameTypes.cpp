@@ -1,5 +1,7 @@
 #include "NameTypes.h"
 #include <cctype>
+#include <cstring>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -12,7 +14,7 @@ struct FNameTable
     std::mutex Mutex;
     std::unordered_map<std::string, int32> ByLowerText{{"none", 0}};
     std::unordered_map<std::string, int32> ByExactText{{"None", 0}};
-    std::vector<std::string> Texts{"None"};
+    std::deque<std::string> Texts{"None"}; // a deque: the texts never move, the cache points into them
     std::vector<int32> ComparisonOf{0};
 };
 
@@ -23,10 +25,14 @@ FNameTable& Table()
 }
 } // namespace
 
-FName::FName(const TCHAR* Name)
+void FName::MakeAndCache(const TCHAR* Name)
 {
-    if (!Name || !*Name)
-        return;
+    const char* Text = Lookup(Name);
+    UE::NameCache::GEntries[CacheSlot(Name)] = {Name, Text, Index, DisplayIndex};
+}
+
+const char* FName::Lookup(const TCHAR* Name)
+{
     FNameTable& T = Table();
     std::lock_guard Lock(T.Mutex);
     std::string Exact(Name);
@@ -34,7 +40,7 @@ FName::FName(const TCHAR* Name)
     {
         DisplayIndex = It->second;
         Index = T.ComparisonOf[static_cast<size_t>(DisplayIndex)];
-        return;
+        return T.Texts[static_cast<size_t>(DisplayIndex)].c_str();
     }
     std::string LowerText = Exact;
     for (char& C : LowerText)
@@ -45,6 +51,7 @@ FName::FName(const TCHAR* Name)
     Index = It->second;
     T.ComparisonOf.push_back(Index);
     T.ByExactText.emplace(Exact, DisplayIndex);
+    return T.Texts.back().c_str();
 }
 
 FString FName::ToString() const

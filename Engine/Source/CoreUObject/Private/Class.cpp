@@ -1,5 +1,6 @@
 #include "Class.h"
 #include "ClassBuilder.h"
+#include "UObjectGlobals.h"
 #include <cctype>
 #include <cstring>
 
@@ -28,10 +29,22 @@ UClass* UClass::GetNativeClass()
     return C;
 }
 
-UFunction* UClass::FindFunctionByName(FName FuncName) const
+void UClass::ClearFunctionCaches()
 {
+    FunctionCache.clear();
+    for (FFunctionCacheEntry& E : FastFunctionCache)
+        E = FFunctionCacheEntry();
+}
+
+UFunction* UClass::FindFunctionByNameSlow(FName FuncName) const
+{
+    FFunctionCacheEntry& Fast =
+        FastFunctionCache[static_cast<uint32>(FuncName.GetComparisonIndex()) & (FastFunctionCacheSize - 1)];
     if (auto It = FunctionCache.find(FuncName); It != FunctionCache.end())
+    {
+        Fast = {FuncName.GetComparisonIndex(), It->second};
         return It->second;
+    }
     UFunction* Found = nullptr;
     for (const UClass* C = this; C && !Found; C = C->SuperClass)
     {
@@ -45,6 +58,7 @@ UFunction* UClass::FindFunctionByName(FName FuncName) const
             Found = C->Interfaces[I]->FindFunctionByName(FuncName);
     }
     FunctionCache.emplace(FuncName, Found);
+    Fast = {FuncName.GetComparisonIndex(), Found};
     return Found;
 }
 
@@ -70,14 +84,20 @@ const FContentOverride* UClass::FindContentOverrideSlow(FName EventName) const
 
 void UClass::AddFunction(std::unique_ptr<UFunction> F)
 {
+    for (const UFunction* Old : FunctionList)
+        if (Old->Name == F->Name)
+            UE::Reflection::RegistrationError(*this, "function " + F->GetName() + " is registered twice");
     F->Owner = this;
     FunctionList.Add(F.get());
     OwnedFunctions.push_back(std::move(F));
-    FunctionCache.clear();
+    ClearFunctionCaches();
 }
 
 void UClass::AddProperty(std::unique_ptr<FProperty> P)
 {
+    for (const FProperty* Old : PropertyList)
+        if (Old->Name == P->Name)
+            UE::Reflection::RegistrationError(*this, "property " + P->GetName() + " is registered twice");
     PropertyList.Add(P.get());
     OwnedProperties.push_back(std::move(P));
 }
@@ -85,7 +105,7 @@ void UClass::AddProperty(std::unique_ptr<FProperty> P)
 void UClass::AddInterface(UClass* Interface, FInterfaceCast)
 {
     Interfaces.AddUnique(Interface);
-    FunctionCache.clear();
+    ClearFunctionCaches();
 }
 
 void UClass::AddContentOverride(FName EventName, FContentOverride Override)
@@ -151,12 +171,53 @@ void Build(UClass* C)
 }
 } // namespace
 
+void UE::Reflection::RegistrationError(const UClass& Class, const FString& Message)
+{
+    UE_LOG(LogEngine, Fatal, "Registration error in %s: %s", *Class.GetName(), *Message);
+    std::abort();
+}
+
+void UE::Reflection::CheckEventRegistrations(UClass* Class)
+{
+    UObject* Default = Class->GetDefaultObject();
+    if (!Default)
+        return;
+    for (const UFunction* F : Class->GetOwnFunctions())
+    {
+        if (!F->Probe)
+            continue;
+        const std::type_info* Block = nullptr;
+        const FName Raised = F->Probe(Default, Block);
+        if (Raised.IsNone())
+            continue; // a body that raises nothing by name
+        if (!(Raised == F->Name))
+            RegistrationError(*Class, "event " + F->GetName() + " is registered with the member that raises " +
+                                          Raised.ToString());
+        if (Block && F->ParamsType != *Block)
+            RegistrationError(*Class, "event " + F->GetName() + " raises another parameter block than it registers");
+    }
+}
+
+void UE::Reflection::ReportEventSignatureMismatch(const UObject* Object, FName EventName)
+{
+    UE_LOG(LogEngine, Error, "%s: event %s raised with parameters its implementation does not take; not run",
+           *Object->GetClass()->GetName(), *EventName.ToString());
+}
+
 UE::Reflection::FClassRegistrar::FClassRegistrar(UClass* (*StaticClassFn)())
 {
     FRegistry& R = Registry();
     R.Pending.push_back(StaticClassFn);
     if (R.bBuilt) // a class registered after start-up (a test's own class)
-        Build(StaticClassFn());
+    {
+        UClass* Class = StaticClassFn();
+        Build(Class);
+        if (UE::ObjectSystem::IsInitialized() && !Class->GetDefaultObject())
+        {
+            Class->SetDefaultObject(StaticConstructObject(Class, nullptr, NAME_None, RF_ClassDefaultObject));
+            CheckEventRegistrations(Class);
+        }
+    }
 }
 
 void UE::Reflection::BuildAllClasses()

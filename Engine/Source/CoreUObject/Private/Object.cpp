@@ -161,6 +161,8 @@ void UE::ObjectSystem::Initialize()
     for (UClass* Class : UE::Reflection::AllClasses())
         if (!Class->GetDefaultObject())
             Class->SetDefaultObject(StaticConstructObject(Class, nullptr, NAME_None, RF_ClassDefaultObject));
+    for (UClass* Class : UE::Reflection::AllClasses())
+        UE::Reflection::CheckEventRegistrations(Class);
 }
 
 bool UE::ObjectSystem::IsInitialized() { return GInitialized; }

@@ -22,8 +22,13 @@ public:
     std::type_index ParamsType = typeid(void);
     UClass* Owner = nullptr;
     FInvoker Native = nullptr; // null for events that only content implements
+    // Events: calls the member on an object with default parameters while raising is switched
+    // off, and gives the name and parameter block it raises, so a registration whose name and
+    // member disagree fails at start-up.
+    using FEventProbe = FName (*)(UObject* Object, const std::type_info*& RaisedBlock);
+    FEventProbe Probe = nullptr;
 
-    bool HasAnyFunctionFlags(uint32 F) const { return (FunctionFlags & F) != 0; }
+    bool HasAnyFunctionFlags(EFunctionFlags F) const { return (FunctionFlags & F) != 0; }
     FString GetName() const { return Name.ToString(); }
 };
 
@@ -42,7 +47,7 @@ public:
     FCopyValue CopyValue = nullptr;                     // one value by the type's own copy
     UE::GC::FVisitReferences VisitReferences = nullptr; // null when the type cannot hold an object
 
-    bool HasAnyPropertyFlags(uint64 F) const { return (PropertyFlags & F) != 0; }
+    bool HasAnyPropertyFlags(EPropertyFlags F) const { return (PropertyFlags & F) != 0; }
     template<typename T>
     T* ContainerPtrToValuePtr(UObject* Object) const
     {
@@ -80,7 +85,7 @@ public:
     {
         return IsChildOf(T::StaticClass());
     }
-    bool HasAnyClassFlags(uint32 F) const { return (ClassFlags & F) != 0; }
+    bool HasAnyClassFlags(EClassFlags F) const { return (ClassFlags & F) != 0; }
     bool IsContentClass() const { return HasAnyClassFlags(CLASS_CompiledFromBlueprint); }
     bool ImplementsInterface(const UClass* Interface) const;
     UObject* GetDefaultObject() const { return DefaultObject; }
@@ -91,7 +96,13 @@ public:
     }
     UClass* GetNativeClass(); // this class, or the nearest native ancestor of a content class
 
-    UFunction* FindFunctionByName(FName FuncName) const; // this class, its ancestors, its interfaces
+    // This class, its ancestors, its interfaces; a small direct-mapped cache answers repeated names.
+    UFunction* FindFunctionByName(FName FuncName) const
+    {
+        const FFunctionCacheEntry& E =
+            FastFunctionCache[static_cast<uint32>(FuncName.GetComparisonIndex()) & (FastFunctionCacheSize - 1)];
+        return E.Name == FuncName.GetComparisonIndex() ? E.Function : FindFunctionByNameSlow(FuncName);
+    }
     const FProperty* FindPropertyByName(FName PropName) const;
     const TArray<const FProperty*>& GetProperties() const { return PropertyList; } // own and inherited, base first
     // The properties whose type can hold an object, for the collector.
@@ -124,6 +135,16 @@ public:
 
 private:
     const FContentOverride* FindContentOverrideSlow(FName EventName) const;
+    UFunction* FindFunctionByNameSlow(FName FuncName) const;
+    void ClearFunctionCaches();
+
+    struct FFunctionCacheEntry
+    {
+        int32 Name = -1;
+        UFunction* Function = nullptr;
+    };
+    static constexpr size_t FastFunctionCacheSize = 16;
+    mutable FFunctionCacheEntry FastFunctionCache[FastFunctionCacheSize];
 
     FString NativeName;
     FName Name;
@@ -182,6 +203,10 @@ void RegisterContentClass(UClass* Class);
 void EnsureBuilt(UClass* Class); // builds a class (and its parents) ahead of engine start
 const TArray<UClass*>& AllClasses();
 FString ReflectedNameOf(const char* NativeName);
+// Stops start-up: a class whose registration contradicts itself.
+[[noreturn]] void RegistrationError(const UClass& Class, const FString& Message);
+// Runs each registered event's probe on the class default object (start-up).
+void CheckEventRegistrations(UClass* Class);
 
 template<typename T>
 UClass* MakeNativeClass(const char* NativeName, const char* Module);

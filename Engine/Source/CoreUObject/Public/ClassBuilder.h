@@ -26,14 +26,14 @@ public:
     explicit TClassBuilder(UClass* InClass) : Class(InClass) {}
     UClass* GetClass() const { return Class; }
 
-    TClassBuilder& ClassFlags(uint32 Flags)
+    TClassBuilder& ClassFlags(EClassFlags Flags)
     {
         Class->ClassFlags |= Flags;
         return *this;
     }
 
     template<auto Member>
-    TClassBuilder& Property(const char* Name, uint64 Flags = CPF_None)
+    TClassBuilder& Property(const char* Name, EPropertyFlags Flags = CPF_None)
     {
         using Traits = MemberTraits<decltype(Member)>;
         auto P = std::make_unique<FProperty>();
@@ -56,7 +56,7 @@ public:
 
     template<auto Fn>
     TClassBuilder& Function(const char* Name, std::initializer_list<const char*> Params = {},
-                            uint32 Flags = FUNC_BlueprintCallable | FUNC_Public)
+                            EFunctionFlags Flags = FUNC_BlueprintCallable | FUNC_Public)
     {
         AddFunction<Fn>(Name, Params, Flags | FUNC_Native, &UE::Reflection::NativeThunk<Fn>);
         return *this;
@@ -64,16 +64,18 @@ public:
 
     // An event with no native body: content implements it, raising it elsewhere does nothing.
     template<auto Fn>
-    TClassBuilder& Event(const char* Name, std::initializer_list<const char*> Params = {}, uint32 Flags = FUNC_Public)
+    TClassBuilder& Event(const char* Name, std::initializer_list<const char*> Params = {},
+                         EFunctionFlags Flags = FUNC_Public)
     {
-        AddFunction<Fn>(Name, Params, Flags | FUNC_BlueprintEvent, nullptr);
+        UFunction* F = AddFunction<Fn>(Name, Params, Flags | FUNC_BlueprintEvent, nullptr);
+        F->Probe = &ProbeEvent<Fn>;
         return *this;
     }
 
     // An event with a native default (Impl) that content may replace.
     template<auto Impl>
     TClassBuilder& NativeEvent(const char* Name, std::initializer_list<const char*> Params = {},
-                               uint32 Flags = FUNC_Public)
+                               EFunctionFlags Flags = FUNC_Public)
     {
         AddFunction<Impl>(Name, Params, Flags | FUNC_BlueprintNativeEvent | FUNC_Native,
                           &UE::Reflection::NativeThunk<Impl>);
@@ -101,8 +103,30 @@ private:
     };
 
     template<auto Fn>
-    void AddFunction(const char* Name, std::initializer_list<const char*> Params, uint32 Flags,
-                     UFunction::FInvoker Invoker)
+    static FName ProbeEvent(UObject* Object, const std::type_info*& RaisedBlock)
+    {
+        using Traits = UE::Reflection::TFunctionTraits<decltype(Fn)>;
+        if constexpr (Traits::bMember && std::is_default_constructible_v<typename Traits::Block>)
+        {
+            auto* Self = UE::Reflection::CastSelf<std::remove_const_t<typename Traits::Class>>(Object);
+            if (!Self)
+                return NAME_None;
+            UE::Reflection::FEventProbe Probe;
+            UE::Reflection::FEventProbe* Saved = UE::Reflection::GActiveEventProbe;
+            UE::Reflection::GActiveEventProbe = &Probe;
+            typename Traits::Block B{};
+            std::apply([&](auto&... Args) { (void)(Self->*Fn)(Args...); }, B.Params);
+            UE::Reflection::GActiveEventProbe = Saved;
+            RaisedBlock = Probe.Block;
+            return Probe.Raised;
+        }
+        else
+            return NAME_None;
+    }
+
+    template<auto Fn>
+    UFunction* AddFunction(const char* Name, std::initializer_list<const char*> Params, EFunctionFlags Flags,
+                           UFunction::FInvoker Invoker)
     {
         using Traits = UE::Reflection::TFunctionTraits<decltype(Fn)>;
         auto F = std::make_unique<UFunction>();
@@ -114,7 +138,9 @@ private:
         F->ParamsType = typeid(typename Traits::Block);
         F->Native = Invoker;
         CheckArity(Name, Params.size(), Traits::Arity);
+        UFunction* Added = F.get();
         Class->AddFunction(std::move(F));
+        return Added;
     }
     static void CheckArity(const char* Name, size_t Given, size_t Expected);
 

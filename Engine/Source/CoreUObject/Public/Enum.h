@@ -39,23 +39,37 @@ const TArray<UEnum*>& AllEnums();
 template<typename E>
 UEnum* StaticEnum();
 
-// Registers an enumeration: IMPLEMENT_ENUM(ENetworkSequence, {"Initial", 0}, {"Loading", 1});
+// Registers an enumeration from its enumerators, so that names and values cannot drift apart:
+//   IMPLEMENT_ENUM(ENetworkSequence, Initial, Loading);
 #define IMPLEMENT_ENUM(EnumType, ...) IMPLEMENT_ENUM_NAMED(EnumType, EnumType, __VA_ARGS__)
 
 // A namespaced enumeration registers under its namespace's name:
-//   IMPLEMENT_ENUM_NAMED(EFindResult::Type, EFindResult, {"Found", 0}, {"NotFound", 1});
+//   IMPLEMENT_ENUM_NAMED(EFindResult::Type, EFindResult, Found, NotFound);
 #define IMPLEMENT_ENUM_NAMED(EnumType, EnumName, ...)                                                                  \
     template<>                                                                                                         \
     UEnum* StaticEnum<EnumType>()                                                                                      \
     {                                                                                                                  \
         static UEnum* Enum = [] {                                                                                      \
-            auto* E = new UEnum(#EnumName, UE_MODULE_NAME, {__VA_ARGS__});                                             \
+            auto* E = new UEnum(#EnumName, UE_MODULE_NAME, {UE_ENUM_FOR_EACH(UE_ENUM_ENTRY, EnumType, __VA_ARGS__)});  \
             ::UE::Reflection::RegisterEnum(E);                                                                         \
             return E;                                                                                                  \
         }();                                                                                                           \
         return Enum;                                                                                                   \
     }                                                                                                                  \
     static UEnum* const EnumName##_Registered = StaticEnum<EnumType>()
+
+// One entry per enumerator: its name and its value.
+#define UE_ENUM_ENTRY(EnumType, Entry) std::pair<const char*, int64>{#Entry, static_cast<int64>(EnumType::Entry)},
+#define UE_ENUM_PARENS ()
+#define UE_ENUM_EXPAND(...) UE_ENUM_EXPAND3(UE_ENUM_EXPAND3(UE_ENUM_EXPAND3(UE_ENUM_EXPAND3(__VA_ARGS__))))
+#define UE_ENUM_EXPAND3(...) UE_ENUM_EXPAND2(UE_ENUM_EXPAND2(UE_ENUM_EXPAND2(UE_ENUM_EXPAND2(__VA_ARGS__))))
+#define UE_ENUM_EXPAND2(...) UE_ENUM_EXPAND1(UE_ENUM_EXPAND1(UE_ENUM_EXPAND1(UE_ENUM_EXPAND1(__VA_ARGS__))))
+#define UE_ENUM_EXPAND1(...) __VA_ARGS__
+#define UE_ENUM_FOR_EACH(Macro, EnumType, ...)                                                                         \
+    __VA_OPT__(UE_ENUM_EXPAND(UE_ENUM_FOR_EACH_STEP(Macro, EnumType, __VA_ARGS__)))
+#define UE_ENUM_FOR_EACH_STEP(Macro, EnumType, First, ...)                                                             \
+    Macro(EnumType, First) __VA_OPT__(UE_ENUM_FOR_EACH_AGAIN UE_ENUM_PARENS(Macro, EnumType, __VA_ARGS__))
+#define UE_ENUM_FOR_EACH_AGAIN() UE_ENUM_FOR_EACH_STEP
 
 // Byte-sized wrapper of a namespaced enumeration.
 template<typename E>

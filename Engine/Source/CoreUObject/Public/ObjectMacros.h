@@ -1,7 +1,8 @@
 #pragma once
 #include "CoreTypes.h"
 
-// Flags of reflected classes, properties and functions.
+// Flags of reflected classes, properties and functions. Each family is its own type, so a
+// function flag cannot be given where a property flag is expected.
 enum EClassFlags : uint32
 {
     CLASS_None = 0,
@@ -45,6 +46,12 @@ enum EFunctionFlags : uint32
 constexpr EClassFlags operator|(EClassFlags A, EClassFlags B) { return EClassFlags(uint32(A) | uint32(B)); }
 constexpr EPropertyFlags operator|(EPropertyFlags A, EPropertyFlags B) { return EPropertyFlags(uint64(A) | uint64(B)); }
 constexpr EFunctionFlags operator|(EFunctionFlags A, EFunctionFlags B) { return EFunctionFlags(uint32(A) | uint32(B)); }
+EClassFlags operator|(EClassFlags, EPropertyFlags) = delete;
+EClassFlags operator|(EClassFlags, EFunctionFlags) = delete;
+EPropertyFlags operator|(EPropertyFlags, EClassFlags) = delete;
+EPropertyFlags operator|(EPropertyFlags, EFunctionFlags) = delete;
+EFunctionFlags operator|(EFunctionFlags, EClassFlags) = delete;
+EFunctionFlags operator|(EFunctionFlags, EPropertyFlags) = delete;
 
 class UClass;
 template<typename T>

@@ -54,6 +54,17 @@ struct TFunctionTraits<R (C::*)(A...) const> : TFunctionTraits<R (*)(A...)>
     static constexpr bool bConst = true;
 };
 
+// Set while a registered event is probed at start-up: raising it then only records its name.
+struct FEventProbe
+{
+    FName Raised;
+    const std::type_info* Block = nullptr;
+};
+inline thread_local FEventProbe* GActiveEventProbe = nullptr;
+
+// Reports an event raised with a parameter block that its content implementation does not take.
+void ReportEventSignatureMismatch(const UObject* Object, FName EventName);
+
 // Calls Fn on Self with the block's parameters (as lvalues, so references write back).
 template<auto Fn, typename Self, typename Block>
 void CallWithBlock(Self* Object, Block& B)
@@ -197,8 +208,26 @@ auto RaiseEvent(Self* Object, const FName& Name, P&&... Args) ->
     using Traits = Reflection::TFunctionTraits<decltype(Fn)>;
     using R = typename Traits::Return;
     UObject* Obj = const_cast<UObject*>(static_cast<const UObject*>(Object));
+    if (Reflection::FEventProbe* Probe = Reflection::GActiveEventProbe) [[unlikely]]
+    {
+        Probe->Raised = Name;
+        Probe->Block = &typeid(typename Traits::Block);
+        if constexpr (!std::is_void_v<R>)
+            return R{};
+        else
+            return;
+    }
     if (const FContentOverride* O = Obj->GetClass()->FindContentOverride(Name))
     {
+        if (O->ParamsType != typeid(typename Traits::Block)) [[unlikely]]
+        {
+            Reflection::ReportEventSignatureMismatch(Obj, Name);
+            if constexpr (!std::is_void_v<R>)
+                return R{};
+            else
+                return;
+        }
+        FObjectCallScope Running(Obj);
         typename Traits::Block B{{Args...}};
         O->Invoke(Obj, &B);
         Reflection::WriteBackOutParams<typename Traits::Declared>(B.Params, std::index_sequence_for<P...>{}, Args...);
@@ -218,8 +247,15 @@ auto RaiseNativeEvent(Self* Object, const FName& Name, NativeFn&& Native, P&&...
 {
     using Traits = Reflection::TFunctionTraits<decltype(Fn)>;
     UObject* Obj = const_cast<UObject*>(static_cast<const UObject*>(Object));
-    if (const FContentOverride* O = Obj->GetClass()->FindContentOverride(Name))
+    const FContentOverride* O = Obj->GetClass()->FindContentOverride(Name);
+    if (O && O->ParamsType != typeid(typename Traits::Block)) [[unlikely]]
     {
+        Reflection::ReportEventSignatureMismatch(Obj, Name);
+        O = nullptr;
+    }
+    if (O)
+    {
+        FObjectCallScope Running(Obj);
         typename Traits::Block B{{Args...}};
         O->Invoke(Obj, &B);
         Reflection::WriteBackOutParams<typename Traits::Declared>(B.Params, std::index_sequence_for<P...>{}, Args...);

@@ -16,7 +16,7 @@ public:
     const TArray<const FProperty*>& GetReferenceFields() const { return ReferenceFields; }
 
     template<auto Member>
-    UScriptStruct& Field(const char* FieldName, uint64 Flags = CPF_BlueprintReadWrite | CPF_EditAnywhere);
+    UScriptStruct& Field(const char* FieldName, EPropertyFlags Flags = CPF_BlueprintReadWrite | CPF_EditAnywhere);
 
 private:
     FString NativeName;
@@ -41,7 +41,7 @@ template<typename S>
 UScriptStruct* StaticStruct();
 
 template<auto Member>
-UScriptStruct& UScriptStruct::Field(const char* FieldName, uint64 Flags)
+UScriptStruct& UScriptStruct::Field(const char* FieldName, EPropertyFlags Flags)
 {
     auto P = std::make_unique<FProperty>();
     P->Name = FName(FieldName);

@@ -1,6 +1,7 @@
 #include "Battle/BattleAIBase.h"
 #include "BoardManager.h"
 #include "ClassBuilder.h"
+#include "PlatformMath.h"
 #include "SelvarActorUtil.h"
 #include "WispenGameManager.h"
 #include "WispenStateManager.h"
@@ -99,7 +100,7 @@ int32 ABattleAIBase::RandomUpTo(int32 n)
     if (Range <= 0)
         return 0;
     // The rule is written for draws of 0 to 32767; a wider generator is scaled down to that.
-    const int32 Draw = static_cast<int32>(int64(std::rand()) * 32768 / (int64(RAND_MAX) + 1));
+    const int32 Draw = FPlatformMath::Rand();
     const float Scaled = float(Draw) * (1.0f / 32767.0f) * float(Range);
     return static_cast<int32>(std::min<int64>(static_cast<int64>(Scaled), n));
 }

@@ -27,8 +27,8 @@ TBody* ApplyFilters(const TArray<UObject*>& Filters, UClass* Interface, TBody* B
 
 void UWebApi::Register(TClassBuilder<UWebApi>& B)
 {
-    constexpr uint64 Editable = CPF_EditAnywhere | CPF_BlueprintReadWrite;
-    constexpr uint64 Assignable = CPF_BlueprintAssignable;
+    constexpr EPropertyFlags Editable = CPF_EditAnywhere | CPF_BlueprintReadWrite;
+    constexpr EPropertyFlags Assignable = CPF_BlueprintAssignable;
     B.Property<&UWebApi::UrlElements>("UrlElements", Editable)
         .Property<&UWebApi::SuccessResponseCodes>("SuccessResponseCodes", Editable)
         .Property<&UWebApi::ResponseClass>("ResponseClass", Editable)

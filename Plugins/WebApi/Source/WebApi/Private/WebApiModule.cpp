@@ -6,7 +6,7 @@
 
 IMPLEMENT_MODULE(FDefaultModuleImpl, WebApi);
 
-IMPLEMENT_ENUM(EWebApiRequestType, {"Invalid", 0}, {"Get", 1}, {"Put", 2}, {"Post", 3});
+IMPLEMENT_ENUM(EWebApiRequestType, Invalid, Get, Put, Post);
 
 IMPLEMENT_STRUCT(FOAuthParam, {
     S.Field<&FOAuthParam::Url>("Url");

@@ -4,7 +4,7 @@
 // Flags the plug-in's reflection tables share.
 namespace WebApiFlags
 {
-constexpr uint64 VisibleReadOnly = CPF_VisibleAnywhere | CPF_BlueprintReadOnly;
-constexpr uint32 Pure = FUNC_BlueprintPure | FUNC_Public;
-constexpr uint32 Callable = FUNC_BlueprintCallable | FUNC_Public;
+constexpr EPropertyFlags VisibleReadOnly = CPF_VisibleAnywhere | CPF_BlueprintReadOnly;
+constexpr EFunctionFlags Pure = FUNC_BlueprintPure | FUNC_Public;
+constexpr EFunctionFlags Callable = FUNC_BlueprintCallable | FUNC_Public;
 } // namespace WebApiFlags

@@ -15,7 +15,7 @@ IMPLEMENT_CLASS(AItemManager);
 void AItemManager::Register(TClassBuilder<AItemManager>& B)
 {
     using M = AItemManager;
-    constexpr uint64 Flags = CPF_EditAnywhere;
+    constexpr EPropertyFlags Flags = CPF_EditAnywhere;
     B.Property<&M::ItemStealBlueprint>("ItemStealBlueprint", Flags)
         .Property<&M::ItemVisualizeBlueprint>("ItemVisualizeBlueprint", Flags)
         .Property<&M::ItemWarpBlueprint>("ItemWarpBlueprint", Flags)

@@ -17,7 +17,7 @@ void URequestWebApiCallbackParam::Register(TClassBuilder<URequestWebApiCallbackP
 void URequestWebApiCallProxy::Register(TClassBuilder<URequestWebApiCallProxy>& B)
 {
     using C = URequestWebApiCallProxy;
-    constexpr uint32 Internal = FUNC_Private;
+    constexpr EFunctionFlags Internal = FUNC_Private;
     B.Property<&C::OnStart>("OnStart", CPF_BlueprintAssignable)
         .Property<&C::OnProgress>("OnProgress", CPF_BlueprintAssignable)
         .Property<&C::OnSuccess>("OnSuccess", CPF_BlueprintAssignable)

@@ -6,7 +6,7 @@ IMPLEMENT_CLASS(UJsonFunctionLibrary);
 void UJsonFunctionLibrary::Register(TClassBuilder<UJsonFunctionLibrary>& B)
 {
     using C = UJsonFunctionLibrary;
-    constexpr uint32 Callable = FUNC_BlueprintCallable | FUNC_Public | FUNC_HasOutParms;
+    constexpr EFunctionFlags Callable = FUNC_BlueprintCallable | FUNC_Public | FUNC_HasOutParms;
     B.Function<&C::TryGetBoolField>("TryGetBoolField", {"JsonAccessor", "FieldName", "Out"}, Callable)
         .Function<&C::TryGetFloatField>("TryGetFloatField", {"JsonAccessor", "FieldName", "Out"}, Callable)
         .Function<&C::TryGetIntField>("TryGetIntField", {"JsonAccessor", "FieldName", "Out"}, Callable)

@@ -1,6 +1,7 @@
 #include "OAuthSigner.h"
 
 #include "Base64.h"
+#include "PlatformMath.h"
 #include "PercentEncoding.h"
 #include "Sha1.h"
 
@@ -101,7 +102,7 @@ void OAuthSigner::makeNonceAndTimestamp()
     }
     Timestamp = std::to_string(static_cast<long long>(now));
     char hex[16];
-    std::snprintf(hex, sizeof(hex), "%x", static_cast<unsigned>(std::rand()));
+    std::snprintf(hex, sizeof(hex), "%x", static_cast<unsigned>(FPlatformMath::Rand()));
     Nonce = Timestamp + hex;
 }
 
