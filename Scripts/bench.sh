@@ -15,7 +15,7 @@ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWISPEN_TESTS=O
 targets=$(cmake --build "$dir" --target help | sed -n 's/^\([A-Za-z0-9_]*Benchmarks\): .*/\1/p' | sort -u)
 [ -n "$targets" ] || { echo "no benchmark targets" >&2; exit 1; }
 # shellcheck disable=SC2086
-cmake --build "$dir" -j4 --target $targets >/dev/null
+cmake --build "$dir" -j4 --target $targets Wispen >/dev/null
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
@@ -119,5 +119,5 @@ EOF
 
 if [ -f Scripts/bench-frame.sh ]; then
   echo
-  bash Scripts/bench-frame.sh | tail -n 1
+  bash Scripts/bench-frame.sh "$dir" | tail -n 1
 fi

@@ -18,6 +18,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace
 {
@@ -294,12 +295,23 @@ void registerAll()
 
 int main(int argc, char** argv)
 {
+    // The ratio summary belongs to the console; another format (json for Scripts/bench.sh) is left as asked.
+    bool console = true;
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]).starts_with("--benchmark_format=") &&
+            std::string_view(argv[i]) != "--benchmark_format=console")
+            console = false;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     registerAll();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (console)
+    {
+        RatioReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+    }
+    else
+        benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
 }
