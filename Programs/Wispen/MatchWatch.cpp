@@ -55,7 +55,7 @@ FString AimingText(int32 Type)
 TArray<FString> FMatchWatch::Update(UWorld* World, int32 GazeSquareId)
 {
     TArray<FString> Told;
-    const FStatus Previous = Current;
+    const FStatus Previous = std::move(Current);
     Current = FStatus();
     AWispenGameManager* Game = World ? First<AWispenGameManager>(World) : nullptr;
     AWispenStateManager* State = World ? First<AWispenStateManager>(World) : nullptr;
@@ -124,20 +124,24 @@ TArray<FString> FMatchWatch::Update(UWorld* World, int32 GazeSquareId)
     TellTaken(Current.LostBlue, Previous.LostBlue, "The opponent took one of your blue ghosts");
     TellTaken(Current.LostRed, Previous.LostRed, "The opponent took one of your red ghosts");
 
-    // Where every ghost stands now, and each square's mark.
-    std::map<const void*, int32> Ghosts;
-    std::map<int32, FString> Names;
+    // Where every ghost stands now; a square's name is made only when something is told of it.
+    TArray<std::pair<const void*, int32>> Ghosts; // ghost -> square id, board order
+    const auto SquareOfGhost = [&](const void* Ghost) {
+        for (const auto& [G, SquareId] : Ghosts)
+            if (G == Ghost)
+                return SquareId;
+        return -1;
+    };
     if (Board)
         for (const ACellActor* Cell : Board->Cells)
-            if (const ASquareActor* Square = SquareOf(Cell))
-            {
-                Names[Square->SquareId] = FBoardView::SquareName(Square);
-                if (Cell->GhostActor)
-                    Ghosts[Cell->GhostActor] = Square->SquareId;
-            }
+            if (const ASquareActor* Square = SquareOf(Cell); Square && Cell->GhostActor)
+                Ghosts.Add({Cell->GhostActor, Square->SquareId});
     const auto NameOf = [&](int32 SquareId) {
-        const auto It = Names.find(SquareId);
-        return It == Names.end() ? FString("?") : It->second;
+        if (Board)
+            for (const ACellActor* Cell : Board->Cells)
+                if (const ASquareActor* Square = SquareOf(Cell); Square && Square->SquareId == SquareId)
+                    return FBoardView::SquareName(Square);
+        return FString("?");
     };
     if (GazeSquareId >= 0)
         Current.Gaze = NameOf(GazeSquareId);
@@ -167,8 +171,8 @@ TArray<FString> FMatchWatch::Update(UWorld* World, int32 GazeSquareId)
             if (Target)
             {
                 Seen.bMine = Target->OwnerPlayerId == LocalId; // ghost items mark the user's own ghost
-                if (const auto At = Ghosts.find(Target); At != Ghosts.end())
-                    Seen.Where = NameOf(At->second);
+                if (const int32 At = SquareOfGhost(Target); At >= 0)
+                    Seen.Where = NameOf(At);
             }
             const bool bSecret =
                 !Seen.bMine && (Seen.Type == int32(EItemType::SACRIFICE) || Seen.Type == int32(EItemType::SPY));
@@ -251,9 +255,9 @@ TArray<FString> FMatchWatch::Update(UWorld* World, int32 GazeSquareId)
             // Fired: the ghost that stood on the entrance stands elsewhere now.
             FString Moved;
             for (const auto& [Ghost, SquareId] : GhostSquares)
-                if (Names.count(SquareId) && NameOf(SquareId) == Seen.Where)
-                    if (const auto At = Ghosts.find(Ghost); At != Ghosts.end() && At->second != SquareId)
-                        Moved = NameOf(At->second);
+                if (NameOf(SquareId) == Seen.Where)
+                    if (const int32 At = SquareOfGhost(Ghost); At >= 0 && At != SquareId)
+                        Moved = NameOf(At);
             Told.Add(Moved.IsEmpty() ? "The warp on " + Seen.Where + " was dispelled by " + By
                                      : "The warp on " + Seen.Where + " sent the ghost there to " + Moved);
             break;

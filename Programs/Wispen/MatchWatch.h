@@ -40,6 +40,6 @@ private:
         FString Where; // the square of a square item or of a ghost item's ghost
     };
     std::map<const IItemInterface*, FSeen> Active;
-    std::map<const void*, int32> GhostSquares; // ghost -> square id
+    TArray<std::pair<const void*, int32>> GhostSquares; // ghost -> square id
     FStatus Current;
 };

@@ -79,8 +79,9 @@ void APlayerController::ProcessPlayerInput(float)
         if (UInputComponent* Input = Pushed.Get())
             Stack.Add(Input);
 
-    TSet<FName> Consumed; // keys taken by components higher on the stack
+    TArray<FName> Consumed; // keys taken by components higher on the stack (a handful: a list is enough)
     TArray<std::function<void()>> Calls;
+    Calls.reserve(Stack.size() * 4);
     for (size_t I = Stack.size(); I-- > 0;)
     {
         UInputComponent* Input = Stack[I];
@@ -109,7 +110,8 @@ void APlayerController::ProcessPlayerInput(float)
             Calls.Add([Handler = Binding.AxisDelegate, Value] { Handler.ExecuteIfBound(Value); });
         }
         for (const FName& Key : ConsumedHere)
-            Consumed.Add(Key);
+            if (!Consumed.Contains(Key))
+                Consumed.Add(Key);
     }
     for (const std::function<void()>& Call : Calls)
         Call();
