@@ -523,12 +523,17 @@ TEST_F(Online, TheMasterAsksForEachPhaseOnceBothSidesAreDone)
         const FDateTime Sent = FDateTime::UtcNow();
         Peer->Send(16, Table(Step.Request, {}));
         ASSERT_TRUE(Until([&] { return Peer->Find(16, 1) != nullptr; }));
+        const FDateTime Arrived = FDateTime::UtcNow();
         ASSERT_NE(Peer->Find(32, Step.Request), nullptr);
         EXPECT_EQ(Peer->Events.size(), 2u); // the answer and the phase request, nothing else
         const Common::Hashtable& Ask = Peer->Find(16, 1)->Table;
         EXPECT_EQ(Ask.getValueOr<int32_t>(uint8_t(2), -1), int32_t(Step.Next));
         const int64_t ExecuteAt = Ask.getValueOr<int64_t>(uint8_t(4), 0);
-        EXPECT_NEAR(double(ExecuteAt - Sent.GetTicks()), 2e7, 5e6); // two seconds ahead, in ticks
+        // Two seconds ahead of the master's clock when it handled the request (the frames run meanwhile
+        // advance the test clock, so that moment lies between the send and the arrival).
+        constexpr int64_t TwoSeconds = 20'000'000;
+        EXPECT_GE(ExecuteAt, Sent.GetTicks() + TwoSeconds);
+        EXPECT_LE(ExecuteAt, Arrived.GetTicks() + TwoSeconds);
 
         // The client's answer queues the phase at its time on the master.
         FRecordedPhases::Phases.Empty();
