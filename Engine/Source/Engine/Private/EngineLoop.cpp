@@ -1,6 +1,7 @@
 #include "EngineLoop.h"
 #include "HttpModule.h"
 #include "UnrealClient.h"
+#include <cstdlib>
 
 namespace
 {
@@ -12,6 +13,9 @@ void FEngineLoop::PreInit(const FString& CommandLine)
     FCommandLine::Set(*CommandLine);
     if (GPreInitialized)
         return;
+    // -gcinterval=<seconds>: engine time between collections from the frame loop (0: on request only).
+    if (FString Interval; FParse::Value(*CommandLine, "-gcinterval=", Interval))
+        UE::GC::SetTimeBetweenCollections(static_cast<float>(std::atof(*Interval)));
     GPreInitialized = true;
     UE::ObjectSystem::Initialize();
     GEngine = NewObject<UEngine>();

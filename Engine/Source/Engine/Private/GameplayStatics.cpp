@@ -35,16 +35,19 @@ void UGameplayStatics::GetAllActorsWithInterface(const UObject* WorldContextObje
 
 AActor* UGameplayStatics::GetActorOfClass(const UObject* WorldContextObject, TSubclassOf<AActor> ActorClass)
 {
-    TArray<AActor*> Found;
-    GetAllActorsOfClass(WorldContextObject, ActorClass, Found);
-    return Found.empty() ? nullptr : Found[0];
+    UWorld* World = WorldContextObject ? WorldContextObject->GetWorld() : nullptr;
+    return World ? World->FindFirstActorOfClass(ActorClass.Get()) : nullptr;
 }
 
 APlayerController* UGameplayStatics::GetPlayerController(const UObject* WorldContextObject, int32 PlayerIndex)
 {
-    TArray<AActor*> Controllers;
-    GetAllActorsOfClass(WorldContextObject, APlayerController::StaticClass(), Controllers);
-    return Controllers.IsValidIndex(PlayerIndex) ? static_cast<APlayerController*>(Controllers[PlayerIndex]) : nullptr;
+    UWorld* World = WorldContextObject ? WorldContextObject->GetWorld() : nullptr;
+    if (!World || PlayerIndex < 0)
+        return nullptr;
+    for (APlayerController* PC : World->GetPlayerControllers())
+        if (!PC->IsPendingKill() && PlayerIndex-- == 0)
+            return PC;
+    return nullptr;
 }
 
 APlayerCameraManager* UGameplayStatics::GetPlayerCameraManager(const UObject* WorldContextObject, int32 PlayerIndex)

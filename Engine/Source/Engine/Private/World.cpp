@@ -34,6 +34,8 @@ void UWorld::DestroyWorld()
     for (AActor* A : Actors)
         A->MarkPendingKill();
     Actors.Empty();
+    PlayerControllers.Empty();
+    ActorsChanged();
     RemoveFromRoot();
     MarkPendingKill();
     if (GWorld == this)
@@ -54,8 +56,14 @@ AActor* UWorld::SpawnActor(UClass* Class, const FVector* Location, const FRotato
         Actor->RelativeRotation = *Rotation;
     Actor->PrimaryActorTick.bTickEnabled = Actor->PrimaryActorTick.bStartWithTickEnabled;
     Actors.Add(Actor);
+    if (Class->IsChildOf(APlayerController::StaticClass()))
+        PlayerControllers.Add(static_cast<APlayerController*>(Actor));
+    ActorsChanged();
     if (bBegunPlay)
+    {
         Actor->BeginPlay();
+        ActorsChanged(); // BeginPlay may switch ticking on
+    }
     return Actor;
 }
 
@@ -72,6 +80,8 @@ bool UWorld::DestroyActor(AActor* Actor)
         if (Child->GetAttachParentActor() == Actor)
             Child->DetachFromActor();
     Actors.Remove(Actor);
+    std::erase_if(PlayerControllers, [Actor](const APlayerController* PC) { return PC == Actor; });
+    ActorsChanged();
     return true;
 }
 
@@ -100,17 +110,51 @@ void UWorld::BeginPlay()
     for (AActor* A : Snapshot)
         if (!A->IsPendingKill() && !A->bActorBegunPlay)
             A->BeginPlay();
+    ActorsChanged();
+}
+
+void UWorld::ActorsChanged()
+{
+    bTickableDirty = true;
+    FirstOfClass.clear();
+}
+
+AActor* UWorld::FindFirstActorOfClass(const UClass* Class) const
+{
+    if (!Class)
+        return nullptr;
+    if (auto It = FirstOfClass.find(Class); It != FirstOfClass.end())
+        return It->second;
+    AActor* Found = nullptr;
+    for (AActor* A : Actors)
+        if (!A->IsPendingKill() && A->IsA(Class))
+        {
+            Found = A;
+            break;
+        }
+    FirstOfClass.emplace(Class, Found);
+    return Found;
 }
 
 void UWorld::Tick(float InDeltaSeconds)
 {
     DeltaSeconds = InDeltaSeconds;
     ++FrameNumber;
-    const TArray<AActor*> Snapshot = Actors;
-    for (AActor* A : Snapshot)
-        if (auto* PC = Cast<APlayerController>(A); PC && !PC->IsPendingKill() && PC->bActorBegunPlay)
+    FrameActors.assign(PlayerControllers.begin(), PlayerControllers.end());
+    for (AActor* A : FrameActors)
+        if (auto* PC = static_cast<APlayerController*>(A); !PC->IsPendingKill() && PC->bActorBegunPlay)
             PC->ProcessPlayerInput(InDeltaSeconds);
-    for (AActor* A : Snapshot)
+    if (bTickableDirty)
+    {
+        TickableActors.Empty();
+        for (AActor* A : Actors)
+            if (A->PrimaryActorTick.bCanEverTick)
+                TickableActors.Add(A);
+        bTickableDirty = false;
+    }
+    // Actors spawned during the frame tick from the next one; destroyed ones are skipped.
+    FrameActors = TickableActors;
+    for (AActor* A : FrameActors)
         if (!A->IsPendingKill() && A->bActorBegunPlay && A->PrimaryActorTick.bCanEverTick &&
             A->PrimaryActorTick.bTickEnabled)
             A->Tick(InDeltaSeconds);
@@ -130,8 +174,8 @@ void UWorld::EndPlay(EEndPlayReason::Type Reason)
 
 APlayerController* UWorld::GetFirstPlayerController() const
 {
-    for (AActor* A : Actors)
-        if (auto* PC = Cast<APlayerController>(A); PC && !PC->IsPendingKill())
+    for (APlayerController* PC : PlayerControllers)
+        if (!PC->IsPendingKill())
             return PC;
     return nullptr;
 }

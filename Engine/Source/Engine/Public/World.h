@@ -1,6 +1,7 @@
 #pragma once
 #include "Actor.h"
 #include <functional>
+#include <unordered_map>
 
 class APlayerController;
 
@@ -76,9 +77,22 @@ public:
     bool LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End,
                                   ECollisionChannel TraceChannel) const;
     APlayerController* GetFirstPlayerController() const; // spawned when play begins
+    const TArray<APlayerController*>& GetPlayerControllers() const { return PlayerControllers; } // spawn order
+    // The first live actor of the class (subclasses included) in spawn order, or null. Answers
+    // from a cache that spawning and destroying clear, so repeated lookups cost a map probe.
+    AActor* FindFirstActorOfClass(const UClass* Class) const;
 
 private:
+    void ActorsChanged(); // after a spawn, a destruction, or an actor beginning play
+
     TArray<AActor*> Actors; // reflected: the world keeps its live actors
+    // What a frame walks: the player controllers, and the actors that can tick, both in spawn
+    // order, rebuilt when the actors change instead of casting every actor each frame.
+    TArray<APlayerController*> PlayerControllers;
+    TArray<AActor*> TickableActors;
+    bool bTickableDirty = true;
+    TArray<AActor*> FrameActors; // this frame's copy, reused from frame to frame
+    mutable std::unordered_map<const UClass*, AActor*> FirstOfClass;
     bool bBegunPlay = false;
     bool bEndedPlay = false;
     float TimeSeconds = 0;
