@@ -197,6 +197,7 @@ TEST(GarbageCollection, WeakPointersAndDelegateBindingsDoNotKeepAnObjectAndReadU
     EXPECT_FALSE(Shots.IsBound());
     Multicast.Broadcast(4); // skips the gone binding
     Shots.Broadcast(1, 1, {FColor(0, 0, 0, 255)});
+    EXPECT_EQ(Shots.NumBindings(), 0);
 }
 
 TEST(GarbageCollection, AnObjectDestroyedInsideItsOwnCallFinishesItAndIsFreedAfterwards)

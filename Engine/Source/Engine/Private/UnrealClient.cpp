@@ -63,6 +63,7 @@ bool FOnScreenshotCaptured::IsBound() const
 
 void FOnScreenshotCaptured::Broadcast(int32 Width, int32 Height, const TArray<FColor>& Bitmap)
 {
+    std::erase_if(Bindings, [](const FBinding& B) { return B.IsStale && B.IsStale(); }); // their objects are gone
     const TArray<FBinding> Snapshot = Bindings;
     for (const FBinding& B : Snapshot)
         B.Handler(Width, Height, Bitmap);

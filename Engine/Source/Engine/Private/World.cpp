@@ -80,7 +80,7 @@ bool UWorld::DestroyActor(AActor* Actor)
         if (Child->GetAttachParentActor() == Actor)
             Child->DetachFromActor();
     Actors.Remove(Actor);
-    PlayerControllers.Remove(static_cast<APlayerController*>(Actor));
+    std::erase_if(PlayerControllers, [Actor](const APlayerController* PC) { return PC == Actor; });
     ActorsChanged();
     return true;
 }

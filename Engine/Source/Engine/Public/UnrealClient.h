@@ -22,6 +22,10 @@ public:
     void Remove(int32 Handle);
     void Clear() { Bindings.Empty(); }
     bool IsBound() const; // a binding whose object lives
+    int32 NumBindings() const
+    {
+        return Bindings.Num();
+    } // bindings kept, gone objects' dropped at the next broadcast or add
     void Broadcast(int32 Width, int32 Height, const TArray<FColor>& Bitmap);
 
 private:
