@@ -9,6 +9,7 @@ packages=(
   libenet-dev libssl-dev
   libcurl4-openssl-dev libsimdjson-dev libpng-dev libcpp-httplib-dev
 )
+packages+=(valgrind) # Scripts/bench-frame.sh counts instructions with callgrind
 if [ "${WISPEN_FUZZ:-0}" = 1 ]; then
   packages+=(clang libclang-rt-14-dev)
 fi
