@@ -10,6 +10,7 @@ packages=(
   libcurl4-openssl-dev libsimdjson-dev libpng-dev libcpp-httplib-dev
   nlohmann-json3-dev
 )
+packages+=(valgrind) # Scripts/bench-frame.sh counts instructions with callgrind
 if [ "${WISPEN_FUZZ:-0}" = 1 ]; then
   packages+=(clang libclang-rt-14-dev)
 fi
