@@ -190,5 +190,8 @@ TEST(HeadsetRecords, AnimationKeepsTheLastSampleAndRecordsAreReflected)
     EXPECT_EQ(Hmd->GetFields().Num(), 10);
     EXPECT_TRUE(Hmd->FindField(FName("lookAtPosition"))->PropertyFlags & CPF_BlueprintReadWrite);
     EXPECT_TRUE(Fove->FindField(FName("gazeDirection"))->PropertyFlags & CPF_BlueprintReadOnly);
-    GUObjectArray::Destroy(Anim);
+    // Nothing refers to the animation instance: the next collection frees it.
+    const TWeakObjectPtr<UPlayerAnimInstance> Weak(Anim);
+    CollectGarbage();
+    EXPECT_FALSE(Weak.IsValid());
 }
