@@ -82,4 +82,3 @@ void AWispenStateManager::QuitBattle()
     LocalPlayerInfo.reset();
     RemotePlayerInfo.reset();
 }
-
