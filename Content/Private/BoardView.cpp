@@ -53,7 +53,7 @@ void FBoardView::ShowFinish(const AGhostActor* Ghost, bool bWin)
 
 int32 FBoardView::Result(const ABoardManager* Board, int32 LocalPlayerId)
 {
-    if (!Board)
+    if (!Board || View().Finished.empty()) // no ghost has shown the end of the match yet
         return -1;
     for (const ACellActor* Cell : Board->Cells)
         if (const AGhostActor* G = Cell ? Cell->GhostActor : nullptr)

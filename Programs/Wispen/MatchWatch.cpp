@@ -126,6 +126,7 @@ TArray<FString> FMatchWatch::Update(UWorld* World, int32 GazeSquareId)
 
     // Where every ghost stands now; a square's name is made only when something is told of it.
     TArray<std::pair<const void*, int32>> Ghosts; // ghost -> square id, board order
+    Ghosts.reserve(16);
     const auto SquareOfGhost = [&](const void* Ghost) {
         for (const auto& [G, SquareId] : Ghosts)
             if (G == Ghost)

@@ -1,6 +1,7 @@
 #include "PlayerController.h"
 #include "InputSettings.h"
 #include "World.h"
+#include <algorithm>
 
 IMPLEMENT_CLASS(APlayerController);
 
@@ -73,48 +74,61 @@ void APlayerController::ProcessPlayerInput(float)
     Events.swap(PendingEvents);
 
     TArray<UInputComponent*> Stack; // bottom first
+    Stack.reserve(CurrentInputStack.size() + 1);
     if (APawn* P = Pawn.Get(); P && P->InputComponent)
         Stack.Add(P->InputComponent);
     for (const TWeakObjectPtr<UInputComponent>& Pushed : CurrentInputStack)
         if (UInputComponent* Input = Pushed.Get())
             Stack.Add(Input);
 
+    // Handlers run once every binding has been read, so that a handler that changes the stack or
+    // its bindings changes only the next frame. Each call holds a copy of its handler.
+    struct FCall
+    {
+        TInputHandler<> Action;
+        TInputHandler<float> Axis;
+        float Value = 0.f;
+    };
     TArray<FName> Consumed; // keys taken by components higher on the stack (a handful: a list is enough)
-    TArray<std::function<void()>> Calls;
+    TArray<FCall> Calls;
     Calls.reserve(Stack.size() * 4);
     for (size_t I = Stack.size(); I-- > 0;)
     {
         UInputComponent* Input = Stack[I];
-        TArray<FName> ConsumedHere; // bindings of one component do not block each other
+        const size_t ConsumedBefore = Consumed.size(); // bindings of one component do not block each other
+        const auto IsConsumed = [&](const FName& Key) {
+            return std::find(Consumed.begin(), Consumed.begin() + ConsumedBefore, Key) !=
+                   Consumed.begin() + ConsumedBefore;
+        };
         for (const FKeyEvent& E : Events)
             for (int32 B = 0; B < Input->GetNumActionBindings(); ++B)
             {
                 const FInputActionBinding& Binding = Input->GetActionBinding(B);
-                if (Binding.KeyEvent != E.Event || Consumed.Contains(E.Key.KeyName) ||
+                if (Binding.KeyEvent != E.Event || IsConsumed(E.Key.KeyName) ||
                     !Settings->ActionMappings.Contains(FInputActionKeyMapping(Binding.ActionName, E.Key)))
                     continue;
-                Calls.Add([Handler = Binding.ActionDelegate] { Handler.ExecuteIfBound(); });
-                if (Binding.bConsumeInput)
-                    ConsumedHere.Add(E.Key.KeyName);
+                Calls.Add({Binding.ActionDelegate, {}, 0.f});
+                if (Binding.bConsumeInput && !Consumed.Contains(E.Key.KeyName))
+                    Consumed.Add(E.Key.KeyName);
             }
         for (const FInputAxisBinding& Binding : Input->AxisBindings)
         {
             float Value = 0.f;
             for (const FInputAxisKeyMapping& Mapping : Settings->AxisMappings)
-                if (Mapping.AxisName == Binding.AxisName && !Consumed.Contains(Mapping.Key.KeyName))
+                if (Mapping.AxisName == Binding.AxisName && !IsConsumed(Mapping.Key.KeyName))
                 {
                     Value += Mapping.Scale * GetKeyValue(Mapping.Key);
-                    if (Binding.bConsumeInput)
-                        ConsumedHere.Add(Mapping.Key.KeyName);
+                    if (Binding.bConsumeInput && !Consumed.Contains(Mapping.Key.KeyName))
+                        Consumed.Add(Mapping.Key.KeyName);
                 }
-            Calls.Add([Handler = Binding.AxisDelegate, Value] { Handler.ExecuteIfBound(Value); });
+            Calls.Add({{}, Binding.AxisDelegate, Value});
         }
-        for (const FName& Key : ConsumedHere)
-            if (!Consumed.Contains(Key))
-                Consumed.Add(Key);
     }
-    for (const std::function<void()>& Call : Calls)
-        Call();
+    for (const FCall& Call : Calls)
+        if (Call.Axis.Function)
+            Call.Axis.ExecuteIfBound(Call.Value);
+        else
+            Call.Action.ExecuteIfBound();
 }
 
 void APlayerController::BeginPlay()

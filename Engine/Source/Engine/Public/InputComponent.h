@@ -2,26 +2,29 @@
 #include "InputCoreTypes.h"
 #include "UObjectGlobals.h"
 #include <functional>
+#include <memory>
 #include <type_traits>
 
-// A native handler bound to an object: it is skipped once the object is gone.
+// A native handler bound to an object: it is skipped once the object is gone. Copies share the
+// bound function, so a copy made for each dispatch costs no allocation.
 template<typename... A>
 struct TInputHandler
 {
     TWeakObjectPtr<UObject> Object;
-    std::function<void(A...)> Function;
+    std::shared_ptr<const std::function<void(A...)>> Function;
 
     template<typename UserClass>
     void Bind(UserClass* InObject, void (UserClass::*Func)(A...))
     {
         Object = InObject;
-        Function = [InObject, Func](A... Args) { (InObject->*Func)(Args...); };
+        Function = std::make_shared<const std::function<void(A...)>>(
+            [InObject, Func](A... Args) { (InObject->*Func)(Args...); });
     }
-    bool IsBound() const { return Object.IsValid() && Function; }
+    bool IsBound() const { return Object.IsValid() && Function && *Function; }
     void ExecuteIfBound(A... Args) const
     {
         if (IsBound())
-            Function(Args...);
+            (*Function)(Args...);
     }
 };
 
