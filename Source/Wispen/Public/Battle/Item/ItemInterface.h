@@ -49,8 +49,6 @@ public:
     IItemInterface* Get() const { return Item && Object.IsValid() ? Item : nullptr; }
     operator IItemInterface*() const { return Get(); }
     IItemInterface* operator->() const { return Get(); }
-    friend bool operator==(const FWeakItemPtr& A, const IItemInterface* B) { return A.Get() == B; }
-    friend bool operator==(const FWeakItemPtr& A, std::nullptr_t) { return A.Get() == nullptr; }
 
 private:
     IItemInterface* Item = nullptr;
