@@ -320,7 +320,9 @@ TEST(Options, WholeNumbersOutOfRangeOrNotNumbersAreRefused)
         std::string Error;
         EXPECT_EQ(WispenOptions::ReadWholeNumber(C.CommandLine, "-frames=", 0, INT64_MAX, 7, Out, Error), C.bOk);
         if (C.bOk)
+        {
             EXPECT_EQ(Out, C.Value);
+        }
         EXPECT_EQ(Error, C.Error);
     }
 }

@@ -91,5 +91,7 @@ TEST(ModuleClasses, EveryReflectedClassHasItsNameBaseAndMarks)
         Listed.insert(R.Name);
     for (UClass* Class : UE::Reflection::AllClasses())
         if (Class->GetPackageName() == "/Script/Wispen")
+        {
             EXPECT_TRUE(Listed.count(std::string(*Class->GetName()))) << *Class->GetName();
+        }
 }

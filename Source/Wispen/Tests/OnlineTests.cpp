@@ -452,7 +452,9 @@ TEST_F(Online, AMalformedCommandIsReportedAndChangesNothing)
     ASSERT_TRUE(Until([&] { return Peer->Find(32, 81) != nullptr; }));
     for (const FPeer::FEvent& E : Peer->Events)
         if (E.Code == 32)
+        {
             EXPECT_EQ(E.Table.getValueOr<uint8_t>(uint8_t(1), 0), 81);
+        }
     EXPECT_EQ(Board->FindCell(2, 4)->GhostActor->GhostId, 8);
     EXPECT_EQ(Board->FindCell(2, 3)->GhostActor, nullptr);
     EXPECT_EQ(Board->FindCell(2, 3)->SquareActor->ItemOnSquare, EItemTypeOnSquare::NONE);

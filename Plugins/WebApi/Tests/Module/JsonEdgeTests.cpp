@@ -216,8 +216,12 @@ TEST(WebApiJsonEdges, LoneValuesReadWithoutTrailingText)
         FJsonValuePtr V;
         EXPECT_EQ(FJsonSerializer::Deserialize(FString(C.Text), V), C.bValid) << C.Text;
         if (C.bValid && V)
+        {
             EXPECT_EQ(V->Type, C.Type) << C.Text;
+        }
         if (!C.bValid)
+        {
             EXPECT_EQ(V, nullptr) << C.Text;
+        }
     }
 }
