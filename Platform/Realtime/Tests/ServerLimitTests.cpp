@@ -166,7 +166,7 @@ Hashtable Properties(int From, int Count, std::size_t ValueBytes)
     Hashtable T;
     for (int K = From; K < From + Count; ++K)
     {
-        char Name[8];
+        char Name[16];
         std::snprintf(Name, sizeof Name, "k%03d", K);
         T.put(Name, JString(std::string(ValueBytes, 'v')));
     }

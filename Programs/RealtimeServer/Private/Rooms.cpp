@@ -24,7 +24,7 @@ namespace ErrorCode = ExitGames::LoadBalancing::ErrorCode;
 
 namespace
 {
-constexpr uint8_t ReceiversOthers = 0;
+// Receivers of an event: 0 the other players (the default), 1 all, 2 the master client.
 constexpr uint8_t ReceiversAll = 1;
 constexpr uint8_t ReceiversMaster = 2;
 
