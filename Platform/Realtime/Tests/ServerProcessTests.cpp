@@ -51,6 +51,17 @@ public:
         char Line[512];
         return Output && std::fgets(Line, sizeof Line, Output) ? std::string(Line) : std::string();
     }
+    // The address of the first line, "listening on HOST:PORT"; empty when that line is missing.
+    std::string ReadEndpoint()
+    {
+        const std::string Listening = ReadLine();
+        const std::size_t At = Listening.find("listening on ");
+        if (At == std::string::npos)
+            return std::string();
+        std::string Endpoint = Listening.substr(At + 13);
+        Endpoint.erase(Endpoint.find_last_not_of("\r\n") + 1);
+        return Endpoint;
+    }
     int Stop(int Signal)
     {
         kill(Pid, Signal);
@@ -71,11 +82,8 @@ TEST(RealtimeServerProcess, ServesOnTheChosenPortLogsAndStopsCleanlyOnSigterm)
 {
     FServerProcess Process;
     ASSERT_GT(Process.Pid, 0);
-    const std::string Listening = Process.ReadLine();
-    const std::size_t At = Listening.find("listening on ");
-    ASSERT_NE(At, std::string::npos) << Listening;
-    std::string Endpoint = Listening.substr(At + 13);
-    Endpoint.erase(Endpoint.find_last_not_of("\r\n") + 1);
+    const std::string Endpoint = Process.ReadEndpoint();
+    ASSERT_FALSE(Endpoint.empty()) << "no listening line";
 
     FTestClient A;
     ASSERT_TRUE(A->connect(LB::AuthenticationValues(), "alice", Endpoint.c_str(), LB::ServerType::MASTER_SERVER));
@@ -129,11 +137,8 @@ TEST(RealtimeServerProcess, ALostServerOrPlayerIsNoticedWithinTheDefaultTimeouts
 
     FServerProcess Process;
     ASSERT_GT(Process.Pid, 0);
-    const std::string Listening = Process.ReadLine();
-    const std::size_t At = Listening.find("listening on ");
-    ASSERT_NE(At, std::string::npos) << Listening;
-    std::string Endpoint = Listening.substr(At + 13);
-    Endpoint.erase(Endpoint.find_last_not_of("\r\n") + 1);
+    const std::string Endpoint = Process.ReadEndpoint();
+    ASSERT_FALSE(Endpoint.empty()) << "no listening line";
     FTestClient A;
     EXPECT_EQ(A->getDisconnectTimeout(), LB::Client::DefaultDisconnectTimeoutMs);
     ASSERT_TRUE(A->connect(LB::AuthenticationValues(), "alice", Endpoint.c_str()));
