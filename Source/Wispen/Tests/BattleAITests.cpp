@@ -1,6 +1,6 @@
 #include "Battle/BattleAITypeB.h"
 #include "Battle/MyBattleAITypeA.h"
-#include "GameManagerFixture.h"
+#include "BattleAIRuleFixture.h"
 #include <cstdlib>
 #include <limits>
 #include <map>
@@ -9,20 +9,14 @@
 // Goals the AI wins on: (0,0) and (7,0); its own goals: (0,5) and (7,5).
 namespace
 {
-struct FPiece
-{
-    int32 GhostId;
-    int32 Column;
-    int32 Row;
-};
-
 struct FShuffleProbe : ABattleAIBase
 {
     using ABattleAIBase::Shuffle;
 };
 } // namespace
 
-class BattleAITest : public GameManagerTest
+// The shared AI board (ghosts by id, SetBoard, At) with this file's helpers.
+class BattleAITest : public BattleAIRuleTest
 {
 protected:
     AWispenStateManager* State() { return FirstActor<AWispenStateManager>(W); }
@@ -34,41 +28,13 @@ protected:
         AI->init();
         return AI;
     }
-    ABattleAIBase* SpawnAI(UClass* Class)
-    {
-        auto* AI = static_cast<ABattleAIBase*>(W.World()->SpawnActor(Class));
-        AI->init();
-        return AI;
-    }
-
-    BattleAITest()
-    {
-        for (const ACellActor* C : Board->Cells)
-            if (C->GhostActor)
-                Ghosts[C->GhostActor->GhostId] = C->GhostActor;
-    }
-
-    // Only the listed ghosts stay on the board, where they are listed; item marks are cleared.
-    void SetBoard(const TArray<FPiece>& Pieces)
-    {
-        for (ACellActor* C : Board->Cells)
-        {
-            C->GhostActor = nullptr;
-            C->SquareActor->ItemOnSquare = EItemTypeOnSquare::NONE;
-        }
-        for (const FPiece& P : Pieces)
-            Cell(P.Column, P.Row)->GhostActor = Ghosts.at(P.GhostId);
-    }
+    using BattleAIRuleTest::SpawnAI;
     void Prohibit(const TArray<std::pair<int32, int32>>& Squares)
     {
         for (auto [C, R] : Squares)
             Cell(C, R)->SquareActor->ItemOnSquare = EItemTypeOnSquare::PROHIBIT;
     }
 
-    static FString At(const ACellActor* C)
-    {
-        return FString::Printf("%d,%d", C->SquareActor->Column, C->SquareActor->Row);
-    }
     static FString Choice(const ABattleAIBase* AI)
     {
         return AI->SourceCell && AI->TargetCell ? At(AI->SourceCell) + ">" + At(AI->TargetCell) : FString("none");
@@ -88,15 +54,6 @@ protected:
         AI->think();
         return Choice(AI);
     }
-    TArray<FString> At(const TArray<ACellActor*>& Cells)
-    {
-        TArray<FString> Out;
-        for (const ACellActor* C : Cells)
-            Out.Add(At(C));
-        return Out;
-    }
-
-    std::map<int32, AGhostActor*> Ghosts; // all sixteen, by id
 };
 
 // ---------------------------------------------------------------------------------------------
