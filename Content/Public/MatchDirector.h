@@ -1,21 +1,12 @@
 #pragma once
 #include "Actor.h"
 #include "HmdData.h"
+#include "MatchExit.h"
 #include "WispenTypes.h"
 #include <algorithm>
 
 class AGhostActor;
 class AWispenStateManager;
-
-// How a run ended, as the executable's exit code.
-namespace EMatchExit
-{
-constexpr int32 Played = 0;         // the match was played to its end, or the player quit
-constexpr int32 NoServer = 3;       // the realtime server could not be reached
-constexpr int32 NoRoom = 4;         // no room could be joined, or no opponent came in time
-constexpr int32 OpponentLeft = 5;   // the opponent left before the end
-constexpr int32 ConnectionLost = 6; // the connection to the server was lost
-} // namespace EMatchExit
 
 // The default level's match director: what the level's Blueprints do between the native
 // calls. It runs each phase's stage, ends ghost animations after a short while, plays the

@@ -37,7 +37,7 @@ int main(int argc, char** argv)
         !WispenOptions::ReadWholeNumber(FCommandLine::Get(), "-frames=", 0, INT64_MAX, 0, FrameLimit, Error))
     {
         std::fprintf(stderr, "Wispen: %s\n", Error.c_str());
-        return 2;
+        return EMatchExit::BadOption;
     }
     const bool bHeadless = FParse::Param(FCommandLine::Get(), "headless");
     const bool bOnline = FParse::Param(FCommandLine::Get(), "online");
@@ -48,7 +48,7 @@ int main(int argc, char** argv)
         if (Headset != "simulated")
         {
             std::fprintf(stderr, "Wispen: -headset= takes simulated\n");
-            return 2;
+            return EMatchExit::BadOption;
         }
         FHeadMountedDisplay::InstallSimulatedFove();
     }
@@ -73,7 +73,7 @@ int main(int argc, char** argv)
         if (!FParse::Param(FCommandLine::Get(), "autoplay"))
         {
             std::fprintf(stderr, "Wispen: cannot play on this terminal: %s\n", TerminalError.c_str());
-            return 1;
+            return EMatchExit::NoTerminal;
         }
         std::fprintf(stderr, "Wispen: %s; showing plain lines\n", TerminalError.c_str());
     }
