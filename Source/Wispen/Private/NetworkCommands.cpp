@@ -5,54 +5,42 @@ using namespace ExitGames::Common;
 
 namespace
 {
-
-void PutVector(Hashtable& T, const char* X, const char* Y, const char* Z, const FVector& V)
+// Every sent member of a headset record under its text key, in the order sent; D is a record or a
+// const record, F (key, member) sees each float and bool member.
+template<typename TData, typename TVisit>
+void HmdFields(TData& D, TVisit&& F)
 {
-    T.put(X, Object(V.X));
-    T.put(Y, Object(V.Y));
-    T.put(Z, Object(V.Z));
-}
-void PutRotator(Hashtable& T, const char* P, const char* Y, const char* R, const FRotator& V)
-{
-    T.put(P, Object(V.Pitch));
-    T.put(Y, Object(V.Yaw));
-    T.put(R, Object(V.Roll));
-}
-float F(const Hashtable& T, const char* Key) { return T.getValueOr<float>(Key, 0.f); }
-FVector GetVector(const Hashtable& T, const char* X, const char* Y, const char* Z)
-{
-    return {F(T, X), F(T, Y), F(T, Z)};
-}
-FRotator GetRotator(const Hashtable& T, const char* P, const char* Y, const char* R)
-{
-    return {F(T, P), F(T, Y), F(T, R)};
+    const auto Vector = [&F](const char* X, const char* Y, const char* Z, auto& V) {
+        F(X, V.X);
+        F(Y, V.Y);
+        F(Z, V.Z);
+    };
+    const auto Rotator = [&F](const char* Pitch, const char* Yaw, const char* Roll, auto& R) {
+        F(Pitch, R.Pitch);
+        F(Yaw, R.Yaw);
+        F(Roll, R.Roll);
+    };
+    Vector("position.x", "position.y", "position.z", D.position);
+    Rotator("orientation.pitch", "orientation.yaw", "orientation.roll", D.orientation);
+    F("left.closed", D.leftEyeClosed);
+    Rotator("left.pitch", "left.yaw", "left.roll", D.leftEyeOrientation);
+    F("right.closed", D.rightEyeClosed);
+    Rotator("right.pitch", "right.yaw", "right.roll", D.rightEyeOrientation);
+    Vector("direction.x", "direction.y", "direction.z", D.gazeDirection);
+    Vector("lookat.x", "lookat.y", "lookat.z", D.lookAtPosition);
 }
 } // namespace
 
 void WispenProtocol::WriteHmdData(Hashtable& T, const FHmdData& D)
 {
-    PutVector(T, "position.x", "position.y", "position.z", D.position);
-    PutRotator(T, "orientation.pitch", "orientation.yaw", "orientation.roll", D.orientation);
-    T.put("left.closed", Object(D.leftEyeClosed));
-    PutRotator(T, "left.pitch", "left.yaw", "left.roll", D.leftEyeOrientation);
-    T.put("right.closed", Object(D.rightEyeClosed));
-    PutRotator(T, "right.pitch", "right.yaw", "right.roll", D.rightEyeOrientation);
-    PutVector(T, "direction.x", "direction.y", "direction.z", D.gazeDirection);
-    PutVector(T, "lookat.x", "lookat.y", "lookat.z", D.lookAtPosition);
+    HmdFields(D, [&T](const char* Key, const auto& Value) { T.put(Key, Object(Value)); });
     T.put("specified_time", Object(int32_t(0)));
 }
 
 FHmdData WispenProtocol::ReadHmdData(const Hashtable& T)
 {
     FHmdData D;
-    D.position = GetVector(T, "position.x", "position.y", "position.z");
-    D.orientation = GetRotator(T, "orientation.pitch", "orientation.yaw", "orientation.roll");
-    D.leftEyeClosed = T.getValueOr<bool>("left.closed", false);
-    D.leftEyeOrientation = GetRotator(T, "left.pitch", "left.yaw", "left.roll");
-    D.rightEyeClosed = T.getValueOr<bool>("right.closed", false);
-    D.rightEyeOrientation = GetRotator(T, "right.pitch", "right.yaw", "right.roll");
-    D.gazeDirection = GetVector(T, "direction.x", "direction.y", "direction.z");
-    D.lookAtPosition = GetVector(T, "lookat.x", "lookat.y", "lookat.z");
+    HmdFields(D, [&T](const char* Key, auto& Value) { T.read(Key, Value); }); // a missing member stays zero
     return D;
 }
 

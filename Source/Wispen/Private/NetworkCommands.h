@@ -5,7 +5,8 @@
 
 // The game command protocol, written once: event codes, command numbers and names, and each
 // command's parameter layout (key and type of every argument). Senders encode with it and
-// receivers decode with it.
+// receivers decode with it; the network manager's senders of the answered commands are made from
+// WISPEN_ANSWERED_COMMANDS (WispenNetworkManager.h), each sending the argument struct F<Name> here.
 namespace WispenProtocol
 {
 constexpr uint8 CODE_REQ = 16;
@@ -37,8 +38,13 @@ struct FSequenceUpdate
 {
     static constexpr uint8 Command = COM_SEQUENCE_UPDATE;
     int32 Sequence = 0;
-    int64 SentAt = 0; // ticks; not read by the receivers
+    int64 SentAt = 0; // ticks: the sender's clock when it sent the command
     int64 ExecuteAt = 0;
+    FSequenceUpdate() = default;
+    // Stamped with this machine's current time.
+    FSequenceUpdate(ENetworkSequence InSequence, const FDateTime& InExecuteAt)
+        : Sequence(int32(InSequence)), SentAt(FDateTime::UtcNow().GetTicks()), ExecuteAt(InExecuteAt.GetTicks())
+    {}
     template<typename V>
     void Fields(V&& F)
     {

@@ -166,13 +166,12 @@ void AWispenNetworkManager::PhotonDisconnect()
     photonClient = nullptr;
 }
 
+// The match flow's disconnect: the same, with its notice.
 void AWispenNetworkManager::ShutdownConnection()
 {
-    if (!photonClient)
-        return;
-    UQVNBlueprintFunctionLibrary::Display("Disconnect!!");
-    photonClient->disconnect();
-    photonClient = nullptr;
+    if (photonClient)
+        UQVNBlueprintFunctionLibrary::Display("Disconnect!!");
+    PhotonDisconnect();
 }
 
 void AWispenNetworkManager::PhotonJoinRoom(FPhotonEventResult callback)
@@ -303,55 +302,11 @@ void AWispenNetworkManager::Send(uint8 EventCode, const TArgs& Args)
     photonClient->opRaiseEvent(true, Encode(Args), EventCode, LoadBalancing::RaiseEventOptions());
 }
 
-namespace
-{
-FSequenceUpdate SequenceUpdate(ENetworkSequence Sequence, const FDateTime& ExecuteAt)
-{
-    return {int32(Sequence), FDateTime::UtcNow().GetTicks(), ExecuteAt.GetTicks()};
-}
-} // namespace
-
-void AWispenNetworkManager::SendSequenceUpdateRequest(ENetworkSequence sequence, FDateTime executeAt)
-{
-    Send(CODE_REQ, SequenceUpdate(sequence, executeAt));
-}
-void AWispenNetworkManager::SendFinishCutsceneRequest() { Send(CODE_REQ, FFinishCutscene()); }
-void AWispenNetworkManager::SendReadyGameStartRequest() { Send(CODE_REQ, FReadyGameStart()); }
-void AWispenNetworkManager::SendMoveRequest(int32 fromSquareId, int32 toSquareId)
-{
-    Send(CODE_REQ, FMove{fromSquareId, toSquareId});
-}
-void AWispenNetworkManager::SendExchangeRequest(int32 ghostIdA, int32 ghostIdB)
-{
-    Send(CODE_REQ, FExchange{ghostIdA, ghostIdB});
-}
-void AWispenNetworkManager::SendItemRequest(int32 itemType, int32 target, int32 p1, int32 p2)
-{
-    Send(CODE_REQ, FItem{itemType, target, p1, p2});
-}
-void AWispenNetworkManager::SendSelectGhostRequest(int32 ghostId) { Send(CODE_REQ, FSelectGhost{ghostId}); }
-void AWispenNetworkManager::SendDeselectGhostRequest(int32 ghostId) { Send(CODE_REQ, FDeselectGhost{ghostId}); }
-
-void AWispenNetworkManager::SendSequenceUpdateResponse(ENetworkSequence sequence, FDateTime executeAt)
-{
-    Send(CODE_RES, SequenceUpdate(sequence, executeAt));
-}
-void AWispenNetworkManager::SendFinishCutsceneResponse() { Send(CODE_RES, FFinishCutscene()); }
-void AWispenNetworkManager::SendReadyGameStartResponse() { Send(CODE_RES, FReadyGameStart()); }
-void AWispenNetworkManager::SendMoveResponse(int32 fromSquareId, int32 toSquareId)
-{
-    Send(CODE_RES, FMove{fromSquareId, toSquareId});
-}
-void AWispenNetworkManager::SendExchangeResponse(int32 ghostIdA, int32 ghostIdB)
-{
-    Send(CODE_RES, FExchange{ghostIdA, ghostIdB});
-}
-void AWispenNetworkManager::SendItemResponse(int32 itemType, int32 target, int32 p1, int32 p2)
-{
-    Send(CODE_RES, FItem{itemType, target, p1, p2});
-}
-void AWispenNetworkManager::SendSelectGhostResponse(int32 ghostId) { Send(CODE_RES, FSelectGhost{ghostId}); }
-void AWispenNetworkManager::SendDeselectGhostResponse(int32 ghostId) { Send(CODE_RES, FDeselectGhost{ghostId}); }
+#define WISPEN_DEFINE_SENDERS(Name, Parameters, Arguments)                                                             \
+    void AWispenNetworkManager::Send##Name##Request Parameters { Send(CODE_REQ, F##Name Arguments); }                  \
+    void AWispenNetworkManager::Send##Name##Response Parameters { Send(CODE_RES, F##Name Arguments); }
+WISPEN_ANSWERED_COMMANDS(WISPEN_DEFINE_SENDERS)
+#undef WISPEN_DEFINE_SENDERS
 
 void AWispenNetworkManager::SendArrangement(const TArray<AGhostActor*>& ghosts)
 {

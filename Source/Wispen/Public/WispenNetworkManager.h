@@ -26,6 +26,19 @@ public:
     virtual void updateAppStats() {}
 };
 
+// The commands that are answered: a request and its response carry the same arguments. Each has
+// the senders Send<Name>Request and Send<Name>Response with these parameters, which send the
+// codec's argument struct F<Name> made from the arguments. X(Name, (parameters), (arguments)).
+#define WISPEN_ANSWERED_COMMANDS(X)                                                                                    \
+    X(SequenceUpdate, (ENetworkSequence sequence, FDateTime executeAt), (sequence, executeAt))                         \
+    X(FinishCutscene, (), ())                                                                                          \
+    X(ReadyGameStart, (), ())                                                                                          \
+    X(Move, (int32 fromSquareId, int32 toSquareId), (fromSquareId, toSquareId))                                        \
+    X(Exchange, (int32 ghostIdA, int32 ghostIdB), (ghostIdA, ghostIdB))                                                \
+    X(Item, (int32 itemType, int32 target, int32 p1, int32 p2), (itemType, target, p1, p2))                            \
+    X(SelectGhost, (int32 ghostId), (ghostId))                                                                         \
+    X(DeselectGhost, (int32 ghostId), (ghostId))
+
 // The game's side of the realtime service: connection, rooms, and the senders of the game
 // command protocol. Offline play (OfflineMode) uses the same actor: then nothing is sent and
 // this side counts as master.
@@ -70,22 +83,12 @@ public:
     int32 GetWaitingRoomCount() const;
 
     // Senders of the game command protocol; each returns without sending offline or without a client.
-    void SendSequenceUpdateRequest(ENetworkSequence sequence, FDateTime executeAt);
-    void SendFinishCutsceneRequest();
-    void SendReadyGameStartRequest();
-    void SendMoveRequest(int32 fromSquareId, int32 toSquareId);
-    void SendExchangeRequest(int32 ghostIdA, int32 ghostIdB);
-    void SendItemRequest(int32 itemType, int32 target, int32 p1, int32 p2);
-    void SendSelectGhostRequest(int32 ghostId);
-    void SendDeselectGhostRequest(int32 ghostId);
-    void SendSequenceUpdateResponse(ENetworkSequence sequence, FDateTime executeAt);
-    void SendFinishCutsceneResponse();
-    void SendReadyGameStartResponse();
-    void SendMoveResponse(int32 fromSquareId, int32 toSquareId);
-    void SendExchangeResponse(int32 ghostIdA, int32 ghostIdB);
-    void SendItemResponse(int32 itemType, int32 target, int32 p1, int32 p2);
-    void SendSelectGhostResponse(int32 ghostId);
-    void SendDeselectGhostResponse(int32 ghostId);
+    // The sequence update's sender stamps key 3 with this machine's current time.
+#define WISPEN_DECLARE_SENDERS(Name, Parameters, Arguments)                                                            \
+    void Send##Name##Request Parameters;                                                                               \
+    void Send##Name##Response Parameters;
+    WISPEN_ANSWERED_COMMANDS(WISPEN_DECLARE_SENDERS)
+#undef WISPEN_DECLARE_SENDERS
     void SendArrangement(const TArray<AGhostActor*>& ghosts);
     void SendPlayerInfo(const FPlayerInfo& info);
 

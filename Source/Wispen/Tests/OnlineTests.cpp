@@ -615,3 +615,89 @@ TEST_F(OnlineClient, TheClientReportsItsStagesAndFollowsTheMastersPhasesAndMoves
     EXPECT_EQ(Board->FindCell(2, 1)->GhostActor, nullptr);
     EXPECT_EQ(S->TurnPlayerNumber, 1);
 }
+
+// A headset record with a distinct value in every field travels each value under its own key and
+// comes back into its own field; the eye gaze directions are not sent and come back zero.
+TEST_F(Online, EveryHeadsetFieldTravelsInItsOwnPlace)
+{
+    struct FCase
+    {
+        bool bLeftClosed, bRightClosed;
+    };
+    for (const FCase C : {FCase{true, false}, FCase{false, true}})
+    {
+        SCOPED_TRACE(C.bLeftClosed ? "left eye closed" : "right eye closed");
+        FHmdData D;
+        D.position = FVector(1, 2, 3);
+        D.orientation = FRotator(4, 5, 6);
+        D.leftEyeClosed = C.bLeftClosed;
+        D.rightEyeClosed = C.bRightClosed;
+        D.leftEyeOrientation = FRotator(7, 8, 9);
+        D.rightEyeOrientation = FRotator(10, 11, 12);
+        D.leftEyeGazeDirection = FVector(19, 20, 21);
+        D.rightEyeGazeDirection = FVector(22, 23, 24);
+        D.gazeDirection = FVector(13, 14, 15);
+        D.lookAtPosition = FVector(16, 17, 18);
+        Peer->Events.clear();
+        N->PublishHmdData(D);
+        ASSERT_TRUE(Until([&] { return Peer->Find(48, 5) != nullptr; }));
+        const Common::Hashtable& T = Peer->Find(48, 5)->Table;
+        const std::pair<const char*, float> Floats[] = {
+            {"position.x", 1},      {"position.y", 2},       {"position.z", 3},   {"orientation.pitch", 4},
+            {"orientation.yaw", 5}, {"orientation.roll", 6}, {"left.pitch", 7},   {"left.yaw", 8},
+            {"left.roll", 9},       {"right.pitch", 10},     {"right.yaw", 11},   {"right.roll", 12},
+            {"direction.x", 13},    {"direction.y", 14},     {"direction.z", 15}, {"lookat.x", 16},
+            {"lookat.y", 17},       {"lookat.z", 18},
+        };
+        for (const auto& [Key, Value] : Floats)
+            EXPECT_EQ(T.getValueOr<float>(Key, -1.f), Value) << Key;
+        EXPECT_EQ(T.getValueOr<bool>("left.closed", !C.bLeftClosed), C.bLeftClosed);
+        EXPECT_EQ(T.getValueOr<bool>("right.closed", !C.bRightClosed), C.bRightClosed);
+
+        FRecordedPhases::HmdData.Empty();
+        Peer->Client.opRaiseEvent(false, T, 48);
+        ASSERT_TRUE(Until([&] { return FRecordedPhases::HmdData.Num() == 1; }));
+        const FHmdData& R = FRecordedPhases::HmdData[0];
+        EXPECT_EQ(R.position, FVector(1, 2, 3));
+        EXPECT_EQ(R.orientation, FRotator(4, 5, 6));
+        EXPECT_EQ(R.leftEyeClosed, C.bLeftClosed);
+        EXPECT_EQ(R.rightEyeClosed, C.bRightClosed);
+        EXPECT_EQ(R.leftEyeOrientation, FRotator(7, 8, 9));
+        EXPECT_EQ(R.rightEyeOrientation, FRotator(10, 11, 12));
+        EXPECT_EQ(R.gazeDirection, FVector(13, 14, 15));
+        EXPECT_EQ(R.lookAtPosition, FVector(16, 17, 18));
+        EXPECT_EQ(R.leftEyeGazeDirection, FVector());
+        EXPECT_EQ(R.rightEyeGazeDirection, FVector());
+    }
+}
+
+// The master moves on only when both sides are done: the client's report alone asks for no phase;
+// the master's own end of the stage then asks for it.
+TEST_F(Online, TheMastersHandshakeWaitsForItsOwnSide)
+{
+    using O = Common::Object;
+    ASSERT_TRUE(N->IsMasterClient());
+    CallFunctionByName<void()>(S, FName("OnFinishLoadGame"));
+    struct FStep
+    {
+        const char* Local;
+        uint8_t Request;
+        ENetworkSequence Next;
+    };
+    for (const FStep& Step : {FStep{"OnFinishCutScene", 48, ENetworkSequence::Summons},
+                              FStep{"OnReadyStartGame", 49, ENetworkSequence::Game}})
+    {
+        SCOPED_TRACE(Step.Local);
+        Peer->Events.clear();
+        Peer->Send(16, Table(Step.Request, {}));
+        // Anything the report made the master send comes before the answer to a later request.
+        Peer->Send(16, Table(81, {{2, O(int32_t(5))}}));
+        ASSERT_TRUE(Until([&] { return Peer->Find(32, 81) != nullptr; }));
+        EXPECT_NE(Peer->Find(32, Step.Request), nullptr);
+        EXPECT_EQ(Peer->Find(16, 1), nullptr) << "a phase asked for before the master was done";
+
+        CallFunctionByName<void()>(S, FName(Step.Local));
+        ASSERT_TRUE(Until([&] { return Peer->Find(16, 1) != nullptr; }));
+        EXPECT_EQ(Peer->Find(16, 1)->Table.getValueOr<int32_t>(uint8_t(2), -1), int32_t(Step.Next));
+    }
+}
