@@ -158,6 +158,11 @@ void AMatchDirector::OnConnected(bool bSuccess)
     AWispenNetworkManager* Network = S ? S->GetNetworkManager() : nullptr;
     if (OnlineStage != EStage::Connecting)
         return;
+    if (FString Refusal; !bSuccess && Network && Network->GetConnectRefusal(Refusal))
+    {
+        Fail(EMatchExit::ServerRefused, "The realtime server refused the connection: " + Refusal);
+        return;
+    }
     if (!bSuccess || !Network)
     {
         Fail(EMatchExit::NoServer, "Could not reach the realtime server");

@@ -13,9 +13,8 @@ namespace
 class OnlineDirector : public ::testing::Test
 {
 protected:
-    static std::unique_ptr<RealtimeServer::FServer> StartServer()
+    static std::unique_ptr<RealtimeServer::FServer> StartServer(RealtimeServer::FServerSettings Settings = {})
     {
-        RealtimeServer::FServerSettings Settings;
         Settings.Port = 0;
         Settings.Log = [](std::string_view) {};
         auto Server = std::make_unique<RealtimeServer::FServer>(Settings);
@@ -28,7 +27,8 @@ protected:
         FBoardView::Reset();
         return WispenContent::MakeDefaultLevel();
     }
-    OnlineDirector() : Server(StartServer()), W(Level(Server->GetEndpoint()))
+    explicit OnlineDirector(RealtimeServer::FServerSettings Settings = {})
+        : Server(StartServer(std::move(Settings))), W(Level(Server->GetEndpoint()))
     {
         // The test world starts with an empty command line: the actors are set as the level's
         // set-up would have set them, before the first frame.
@@ -57,7 +57,36 @@ protected:
     std::unique_ptr<RealtimeServer::FServer> Server;
     FTestWorld W;
 };
+
+// A server that takes application identifiers of at most 8 bytes: the game's (20 bytes) is refused.
+class RefusingServerDirector : public OnlineDirector
+{
+protected:
+    static RealtimeServer::FServerSettings Settings()
+    {
+        RealtimeServer::FServerSettings S;
+        S.MaxAppIdBytes = 8;
+        return S;
+    }
+    RefusingServerDirector() : OnlineDirector(Settings()) {}
+};
 } // namespace
+
+// The server's refusal reaches the player with the server's reason, not as an unreachable server.
+TEST_F(RefusingServerDirector, ARefusedConnectionEndsTheRunWithTheServersReason)
+{
+    AMatchDirector* Director = W.First<AMatchDirector>();
+    ASSERT_NE(Director, nullptr);
+    ASSERT_TRUE(Until([&] { return Director->IsRunOver(); }));
+    EXPECT_EQ(Director->ExitCode, EMatchExit::ServerRefused);
+    const FString Prefix = "The realtime server refused the connection: ";
+    EXPECT_TRUE(Director->EndReason.StartsWith(Prefix)) << *Director->EndReason;
+    // The server names what it refused and its limit.
+    EXPECT_TRUE(Director->EndReason.Contains("application identifier")) << *Director->EndReason;
+    EXPECT_TRUE(Director->EndReason.Contains("at most 8")) << *Director->EndReason;
+    EXPECT_TRUE(W.Shown("[ERROR] " + Director->EndReason));
+    EXPECT_FALSE(W.Shown("[ERROR] Could not reach the realtime server"));
+}
 
 // Alone in a room, the player waits for the stated time; then the run ends with its reason.
 TEST_F(OnlineDirector, AWaitWithoutAnOpponentEndsAfterTheStatedTime)

@@ -104,6 +104,8 @@ void NetworkListener::onConnectResult(int errorCode, const Common::JString& erro
                                       const Common::JString&)
 {
     refreshState();
+    connectErrorCode = errorCode;
+    connectErrorText = FString(errorString.cstr());
     if (errorCode == 0)
         Info(FString::Printf("connected to cluster %s", cluster.cstr()));
     else

@@ -59,6 +59,9 @@ public:
     std::function<void(int32 playerNr)> playerLeftCallback;
     std::function<void()> leaveRoomCallback;
     bool useGroups = true;
+    // The last connect result: 0, or the error code and its text.
+    int connectErrorCode = 0;
+    FString connectErrorText;
 
 private:
     void RoomResult(int localPlayerNr, int errorCode, const ExitGames::Common::JString& errorString, const char* Joined,

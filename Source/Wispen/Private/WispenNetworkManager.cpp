@@ -204,6 +204,29 @@ bool AWispenNetworkManager::IsConnected() const
            State != LoadBalancing::PeerStates::Uninitialized;
 }
 
+bool AWispenNetworkManager::GetConnectRefusal(FString& Reason) const
+{
+    if (!networkListener)
+        return false;
+    namespace E = LoadBalancing::ErrorCode;
+    // The kit's own connection errors: the server gave no answer of its own.
+    switch (const int Code = networkListener->connectErrorCode)
+    {
+    case E::OK:
+    case E::CONNECT_FAILED:
+    case E::BAD_SERVER_ADDRESS:
+    case E::TIMEOUT:
+    case E::SERVER_DISCONNECTED:
+    case E::KICKED_MALFORMED:
+    case E::SERVER_SHUTDOWN:
+    case E::SOCKET_ERROR: return false;
+    default:
+        Reason = networkListener->connectErrorText.IsEmpty() ? FString::Printf("error %d", Code)
+                                                             : networkListener->connectErrorText;
+        return true;
+    }
+}
+
 int32 AWispenNetworkManager::GetWaitingRoomCount() const
 {
     if (!photonClient)

@@ -78,6 +78,9 @@ public:
     NetworkListener* GetListener() const { return networkListener.get(); }
     // True while the client is connected to the realtime service (in the lobby or in a room).
     bool IsConnected() const;
+    // After a failed connect: true, with the server's reason, when the server answered and refused
+    // the connection (an application identifier over its limit, say); false when it was not reached.
+    bool GetConnectRefusal(FString& Reason) const;
     // Rooms of this application with a single player, from the service's last statistics (a room
     // holds at most two players).
     int32 GetWaitingRoomCount() const;
