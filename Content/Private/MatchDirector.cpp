@@ -25,6 +25,7 @@ void AMatchDirector::Register(TClassBuilder<AMatchDirector>& B)
         .Property<&AMatchDirector::bAutoplay>("bAutoplay", CPF_EditAnywhere)
         .Property<&AMatchDirector::bOnline>("bOnline", CPF_EditAnywhere)
         .Property<&AMatchDirector::MeetingSeconds>("MeetingSeconds", CPF_EditAnywhere)
+        .Property<&AMatchDirector::HandshakeSeconds>("HandshakeSeconds", CPF_EditAnywhere)
         .Property<&AMatchDirector::bHeadset>("bHeadset", CPF_EditAnywhere)
         .Function<&AMatchDirector::OnConnected>("OnConnected", {"bSuccess"})
         .Function<&AMatchDirector::OnJoined>("OnJoined", {"bSuccess"})
@@ -97,8 +98,11 @@ void AMatchDirector::OnPhase(AWispenStateManager* S, ENetworkSequence Phase)
         Stage(S, "SummonsPlayer", ECharacterType::CT_Lio);
         Stage(S, "SummonsEnemy", ECharacterType::CT_Vos);
         Stage(S, "OnFinishSummons");
+        AwaitOpponent(HandshakeSeconds);
         break;
     case ENetworkSequence::Arranging:
+        // The opponent arranges too, for up to the same time.
+        AwaitOpponent(double(ArrangementSeconds) + HandshakeSeconds);
         Stage(S, "ReadyGhostArrangement");
         Stage(S, "NotifyLocalGhostColors");
         if (AWispenGameManager* Game = S->GetGameManager())
@@ -108,6 +112,7 @@ void AMatchDirector::OnPhase(AWispenStateManager* S, ENetworkSequence Phase)
             "Arrange your ghosts: Enter on two of them swaps them (%.0f s)", bAutoplay ? 0.0 : ArrangementSeconds));
         break;
     case ENetworkSequence::Game:
+        HandshakeEndsAt = -1; // the start is over
         Stage(S, "ReadyGhostMove");
         Stage(S, "CheckTurnChange", true);
         if (bAutoplay)
@@ -127,6 +132,25 @@ void AMatchDirector::StartMatch(AWispenStateManager* S)
     Stage(S, "OnFinishLoadGame");
     Stage(S, "NotifyLocalPlayerInfo"); // after loading, so that it carries the room's number
     Stage(S, "OnFinishCutScene");      // the default level has no cut scene
+    AwaitOpponent(HandshakeSeconds);
+}
+
+void AMatchDirector::AwaitOpponent(double Seconds)
+{
+    if (bOnline)
+        HandshakeEndsAt = Now() + Seconds;
+}
+
+double AMatchDirector::MeetingSecondsLeft() const
+{
+    switch (OnlineStage)
+    {
+    case EStage::Joining:
+    case EStage::Waiting:
+    case EStage::Leaving:
+    case EStage::BackingOff: return std::max(0.0, MeetingEndsAt - Now());
+    default: return -1.0;
+    }
 }
 
 void AMatchDirector::ChooseItem(int32 ItemType)
@@ -264,7 +288,7 @@ void AMatchDirector::Finish(int32 Code, const FString& Reason)
     if (AWispenStateManager* S = StateManager(); S && bOnline)
         Stage(S, "QuitBattle");
     OnlineStage = EStage::Over;
-    AiTurnAt = LocalTurnAt = ArrangementEndsAt = QuitAt = -1;
+    AiTurnAt = LocalTurnAt = ArrangementEndsAt = QuitAt = HandshakeEndsAt = -1;
     bRunOver = true;
     ExitCode = Code;
     EndReason = Reason;
@@ -288,6 +312,8 @@ void AMatchDirector::TickOnline()
     {
         if (!Network->IsInRoom())
             Fail(EMatchExit::ConnectionLost, "Lost the connection to the realtime server");
+        else if (HandshakeEndsAt >= 0 && T >= HandshakeEndsAt)
+            Fail(EMatchExit::OpponentLeft, "Your opponent did not answer");
         else if (QuitAt >= 0 && T >= QuitAt)
             Finish(EMatchExit::Played, bLocalWon ? "You win" : "You lose");
         return;

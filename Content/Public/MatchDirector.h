@@ -55,6 +55,10 @@ public:
     // Online: how long to look for an opponent, and how long a finished match stays up.
     float MeetingSeconds = 60.0f;
     float LingerSeconds = 2.0f;
+    // Online: how long each start handshake (cut scene, summons, arrangement) waits for the
+    // opponent before the run ends; the arrangement's wait adds ArrangementSeconds, the time the
+    // opponent may take to arrange.
+    float HandshakeSeconds = 30.0f;
     bool bAutoplay = false;
     bool bOnline = false;
     // The headset is a simulated device that looks at the cursor square.
@@ -68,6 +72,8 @@ public:
     {
         return ArrangementEndsAt < 0 ? -1.0 : std::max(0.0, ArrangementEndsAt - Now());
     }
+    // Online, while looking for an opponent: the seconds left before the run ends; otherwise -1.
+    double MeetingSecondsLeft() const;
     int32 ExitCode = EMatchExit::Played;
     FString EndReason;
 
@@ -93,6 +99,7 @@ private:
     double LocalTurnAt = -1;
     double ArrangementEndsAt = -1;
     double MeetingEndsAt = -1;
+    double HandshakeEndsAt = -1; // the opponent's next phase is due by then
     double RejoinAt = -1;
     double QuitAt = -1;
     EStage OnlineStage = EStage::Offline;
@@ -106,6 +113,8 @@ private:
     void PlayLocalTurn();
     void JoinRoom();
     void TickOnline();
+    // Online: the opponent must bring the next phase within Seconds.
+    void AwaitOpponent(double Seconds);
     void AimHeadset();
     // Loading done: set up the battle and end the (absent) cut scene.
     void StartMatch(AWispenStateManager* S);

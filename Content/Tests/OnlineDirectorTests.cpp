@@ -1,14 +1,45 @@
 #include "BoardView.h"
 #include "CommandLine.h"
 #include "DefaultLevel.h"
+#include "EmptyListener.h"
+#include "ExitGames/LoadBalancing/Client.h"
 #include "MatchDirector.h"
 #include "RealtimeServer/Server.h"
 #include "TestWorld.h"
 #include "WispenNetworkManager.h"
 #include <chrono>
+#include <vector>
 
 namespace
 {
+namespace LB = ExitGames::LoadBalancing;
+const char* const DirectorTestAppId = "wispen-director-test";
+
+// An opponent that enters the room through the real server and says nothing unless told to.
+class FSilentPeer : public RealtimeTest::FEmptyListener
+{
+public:
+    explicit FSilentPeer(const std::string& Endpoint) : Client(*this, DirectorTestAppId, "3.2")
+    {
+        Client.connect(LB::AuthenticationValues(), "Silent", Endpoint.c_str(), LB::ServerType::MASTER_SERVER);
+    }
+    void onConnectResult(int Error, const JString&, const JString&, const JString&) override
+    {
+        bConnected = Error == 0;
+    }
+    void onCreateRoomResult(int, const Hashtable&, const Hashtable&, int Error, const JString&) override
+    {
+        bInRoom = Error == 0;
+    }
+    void onJoinRandomRoomResult(int, const Hashtable&, const Hashtable&, int Error, const JString&) override
+    {
+        bInRoom = Error == 0;
+        bNoMatch = Error == LB::ErrorCode::NO_MATCH_FOUND;
+    }
+    bool bConnected = false, bInRoom = false, bNoMatch = false;
+    LB::Client Client;
+};
+
 // The default level online against a real local server, on the test world's clock.
 class OnlineDirector : public ::testing::Test
 {
@@ -23,7 +54,8 @@ protected:
     }
     static FLevelDescription Level(const std::string& Endpoint)
     {
-        FEngineLoop::PreInit(FString::Printf("-online -server=%s -PhotonAppId=wispen-director-test", Endpoint.c_str()));
+        FEngineLoop::PreInit(
+            FString::Printf("-online -server=%s -PhotonAppId=%s", Endpoint.c_str(), DirectorTestAppId));
         FBoardView::Reset();
         return WispenContent::MakeDefaultLevel();
     }
@@ -32,7 +64,7 @@ protected:
     {
         // The test world starts with an empty command line: the actors are set as the level's
         // set-up would have set them, before the first frame.
-        FCommandLine::Set("-PhotonAppId=wispen-director-test");
+        FCommandLine::Set(*FString::Printf("-PhotonAppId=%s", DirectorTestAppId));
         AWispenNetworkManager* Network = W.First<AWispenNetworkManager>();
         Network->OfflineMode = false;
         Network->LocalServerMode = true;
@@ -40,22 +72,48 @@ protected:
         W.First<AMatchDirector>()->bOnline = true;
     }
     ~OnlineDirector() override { FCommandLine::Set(""); }
-    // Runs frames without any passing of time until Done holds, for at most 5 s of real time.
+    // Runs frames without any passing of time (none with bFrames false), and services the peer,
+    // until Done holds, for at most 5 s of real time.
     template<typename F>
-    bool Until(F Done)
+    bool Until(F Done, bool bFrames = true)
     {
         const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (!Done())
         {
             if (std::chrono::steady_clock::now() > Deadline)
                 return false;
-            W.FrameAtSameTime();
+            if (bFrames)
+                W.FrameAtSameTime();
+            if (Peer)
+                Peer->Client.service();
         }
         return true;
+    }
+    // The silent peer in a room of its own, before the director's first frame.
+    void PeerMakesTheRoom()
+    {
+        Peer = std::make_unique<FSilentPeer>(Server->GetEndpoint());
+        ASSERT_TRUE(Until([&] { return Peer->bConnected; }, false));
+        Peer->Client.opJoinRandomRoom(ExitGames::Common::Hashtable(), 2);
+        ASSERT_TRUE(Until([&] { return Peer->bNoMatch; }, false));
+        LB::RoomOptions Options;
+        Options.maxPlayers = 2;
+        Peer->Client.opCreateRoom(ExitGames::Common::JString(), Options);
+        ASSERT_TRUE(Until([&] { return Peer->bInRoom; }, false));
+    }
+    // The silent peer joins the room in which the director waits.
+    void PeerJoins()
+    {
+        ASSERT_TRUE(Until([&] { return W.Shown("[INFO] Waiting for an opponent"); }));
+        Peer = std::make_unique<FSilentPeer>(Server->GetEndpoint());
+        ASSERT_TRUE(Until([&] { return Peer->bConnected; }));
+        Peer->Client.opJoinRandomRoom(ExitGames::Common::Hashtable(), 2);
+        ASSERT_TRUE(Until([&] { return Peer->bInRoom; }));
     }
 
     std::unique_ptr<RealtimeServer::FServer> Server;
     FTestWorld W;
+    std::unique_ptr<FSilentPeer> Peer;
 };
 
 // A server that takes application identifiers of at most 8 bytes: the game's (20 bytes) is refused.
@@ -104,4 +162,105 @@ TEST_F(OnlineDirector, AWaitWithoutAnOpponentEndsAfterTheStatedTime)
     EXPECT_EQ(Director->ExitCode, EMatchExit::NoRoom);
     EXPECT_EQ(Director->EndReason, "No opponent came within 60 s");
     EXPECT_TRUE(W.Shown("[ERROR] No opponent came within 60 s"));
+}
+
+// The wait for an opponent counts down from the stated time; there is none to count once playing.
+TEST_F(OnlineDirector, TheWaitsSecondsLeftCountDown)
+{
+    AMatchDirector* Director = W.First<AMatchDirector>();
+    AWispenNetworkManager* Network = W.First<AWispenNetworkManager>();
+    EXPECT_EQ(Director->MeetingSecondsLeft(), -1.0); // not connected yet
+    ASSERT_TRUE(Until([&] { return W.Shown("[INFO] Waiting for an opponent"); }));
+    EXPECT_DOUBLE_EQ(Director->MeetingSecondsLeft(), 60.0);
+    EXPECT_EQ(Network->GetSecondsSinceOpponentHeard(), -1.0); // alone in the room
+    W.Frames(1, 20.f);
+    EXPECT_NEAR(Director->MeetingSecondsLeft(), 40.0, 0.01);
+}
+
+// A peer that enters the room and falls silent at one of the start handshakes: the run goes on
+// for the stated time after the last phase the peer brought, then ends with its message and code.
+// Once the game has begun, silence ends nothing: the opponent may think.
+struct FSilentCase
+{
+    const char* Name;
+    bool bPeerIsMaster;
+    std::vector<ENetworkSequence> PhasesSent; // by the peer as master, 3 s apart, before it falls silent
+    double Wait;                              // from the last phase shown (or the start) to the end; 0: no end
+    friend void PrintTo(const FSilentCase& C, std::ostream* Out) { *Out << C.Name; }
+};
+class SilentOpponent : public OnlineDirector, public testing::WithParamInterface<FSilentCase>
+{};
+
+TEST_P(SilentOpponent, EndsTheStartAfterTheStatedTime)
+{
+    const FSilentCase& C = GetParam();
+    AMatchDirector* Director = W.First<AMatchDirector>();
+    AWispenNetworkManager* Network = W.First<AWispenNetworkManager>();
+    Director->HandshakeSeconds = 5.f;
+    if (C.bPeerIsMaster)
+        PeerMakesTheRoom();
+    else
+        PeerJoins();
+    ASSERT_TRUE(Until([&] { return Network->GetPlayerNum() == 2 && Director->MeetingSecondsLeft() < 0; }));
+    ASSERT_EQ(Network->IsMasterClient(), !C.bPeerIsMaster);
+    for (ENetworkSequence Phase : C.PhasesSent)
+    {
+        W.Frames(1, 3.f); // each handshake's own time counts, not the one before it
+        using O = ExitGames::Common::Object;
+        ExitGames::Common::Hashtable Request;
+        Request.put(uint8_t(1), O(uint8_t(1)));
+        Request.put(uint8_t(2), O(int32_t(Phase)));
+        Request.put(uint8_t(3), O(int64_t(FDateTime::UtcNow().GetTicks())));
+        Request.put(uint8_t(4), O(int64_t(FDateTime::UtcNow().GetTicks())));
+        Peer->Client.opRaiseEvent(true, Request, 16);
+        const FString Shown = "[INFO] Phase " + StaticEnum<ENetworkSequence>()->GetNameStringByValue(int64(Phase));
+        ASSERT_TRUE(Until([&] { return W.Shown(Shown); })) << *Shown;
+    }
+    if (C.Wait == 0)
+    {
+        W.Frames(10, 10.f);
+        EXPECT_FALSE(Director->IsRunOver()) << *Director->EndReason;
+        return;
+    }
+    // A frame's actors see the time before the frame's own step.
+    W.Frames(1, float(C.Wait) - 1.f);
+    W.Frames(1);
+    EXPECT_FALSE(Director->IsRunOver()) << *Director->EndReason;
+    W.Frames(1, 1.5f);
+    W.Frames(1);
+    ASSERT_TRUE(Director->IsRunOver());
+    EXPECT_EQ(Director->ExitCode, EMatchExit::OpponentLeft);
+    EXPECT_EQ(Director->EndReason, "Your opponent did not answer");
+    EXPECT_TRUE(W.Shown("[ERROR] Your opponent did not answer"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Handshakes, SilentOpponent,
+    testing::Values(
+        FSilentCase{"MasterWithoutTheClientsCutScene", false, {}, 5.0},
+        FSilentCase{"ClientWithoutTheSummons", true, {}, 5.0},
+        FSilentCase{"ClientWithoutTheArrangement", true, {ENetworkSequence::Summons}, 5.0},
+        // The opponent may arrange for 30 s as well.
+        FSilentCase{"ClientWithoutTheGame", true, {ENetworkSequence::Summons, ENetworkSequence::Arranging}, 30.0 + 5.0},
+        FSilentCase{"ClientInTheGame",
+                    true,
+                    {ENetworkSequence::Summons, ENetworkSequence::Arranging, ENetworkSequence::Game},
+                    0}),
+    [](const testing::TestParamInfo<FSilentCase>& I) { return std::string(I.param.Name); });
+
+// The time since the opponent was last heard from grows while it is silent and starts again at
+// any event of it.
+TEST_F(OnlineDirector, TheOpponentsSilenceIsCountedUntilItsNextEvent)
+{
+    AWispenNetworkManager* Network = W.First<AWispenNetworkManager>();
+    PeerJoins();
+    ASSERT_TRUE(Until([&] { return Network->GetSecondsSinceOpponentHeard() >= 0; }));
+    EXPECT_EQ(Network->GetSecondsSinceOpponentHeard(), 0.0); // its arrival
+    W.Frames(1, 3.f);
+    EXPECT_NEAR(Network->GetSecondsSinceOpponentHeard(), 3.0, 0.01);
+    ExitGames::Common::Hashtable Sample;
+    Sample.put(uint8_t(1), ExitGames::Common::Object(uint8_t(5))); // a headset sample
+    Peer->Client.opRaiseEvent(false, Sample, 48);
+    ASSERT_TRUE(Until([&] { return Network->GetSecondsSinceOpponentHeard() < 1.0; }));
+    EXPECT_EQ(Network->GetSecondsSinceOpponentHeard(), 0.0);
 }

@@ -96,6 +96,7 @@ void NetworkListener::onPlayerLeftRoom(int playerNr, bool isInactive)
 
 void NetworkListener::onEventReceived(int playerNr, uint8_t eventCode, const Common::Object& content)
 {
+    ++receivedEvents;
     if (customEventCallback)
         customEventCallback(playerNr, eventCode, content);
 }

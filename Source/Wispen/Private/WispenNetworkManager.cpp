@@ -119,6 +119,24 @@ void AWispenNetworkManager::Tick(float DeltaSeconds)
     retiredListeners.clear();
     if (photonClient)
         photonClient->service(true);
+    TrackOpponent();
+}
+
+void AWispenNetworkManager::TrackOpponent()
+{
+    const uint64 Events = networkListener ? networkListener->receivedEvents : 0;
+    if (!GetRemotePlayer())
+        OpponentHeardAt = -1;
+    else if (OpponentHeardAt < 0 || Events != HeardEvents)
+        OpponentHeardAt = GetWorld() ? GetWorld()->GetTimeSeconds() : 0.0;
+    HeardEvents = Events;
+}
+
+double AWispenNetworkManager::GetSecondsSinceOpponentHeard() const
+{
+    if (OpponentHeardAt < 0 || !GetRemotePlayer())
+        return -1.0;
+    return std::max(0.0, (GetWorld() ? GetWorld()->GetTimeSeconds() : 0.0) - OpponentHeardAt);
 }
 
 void AWispenNetworkManager::PhotonConnect(const FString playerName, FPhotonEventResult callback)

@@ -81,6 +81,9 @@ public:
     // After a failed connect: true, with the server's reason, when the server answered and refused
     // the connection (an application identifier over its limit, say); false when it was not reached.
     bool GetConnectRefusal(FString& Reason) const;
+    // Seconds since the opponent was last heard from (its arrival in the room, or any game event:
+    // headset samples, commands, phase updates), or -1 while the room holds no opponent.
+    double GetSecondsSinceOpponentHeard() const;
     // Rooms of this application with a single player, from the service's last statistics (a room
     // holds at most two players).
     int32 GetWaitingRoomCount() const;
@@ -116,4 +119,8 @@ private:
     std::vector<std::unique_ptr<NetworkListener>> retiredListeners;
     template<typename TArgs>
     void Send(uint8 EventCode, const TArgs& Args);
+    // When the opponent was last heard from (world time), and what had been heard by then.
+    double OpponentHeardAt = -1;
+    uint64 HeardEvents = 0;
+    void TrackOpponent();
 };
