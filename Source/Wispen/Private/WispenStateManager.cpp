@@ -86,6 +86,7 @@ void AWispenStateManager::Tick(float DeltaSeconds)
 {
     Super::Tick(DeltaSeconds);
     ConsumeNetworkSequence();
+    ReleaseHeldCommands();
 }
 
 void AWispenStateManager::AppendSequence(ENetworkSequence Sequence, const FDateTime& ExecuteAt)

@@ -218,6 +218,7 @@ void AWispenStateManager::ReadyGhostArrangement()
     Game->DelegateOnGhostMovementFinished.AddDynamic(this, &AWispenStateManager::OnFinishPlayArrangement);
     Game->StartGhostSelection(0);
     Game->StartPositioning();
+    ReachStage(EStage::Arranging);
 }
 
 void AWispenStateManager::OnFinishPlayArrangement(AGhostActor* ghost)

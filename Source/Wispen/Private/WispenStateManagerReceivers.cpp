@@ -31,15 +31,55 @@ void AWispenStateManager::OnCustomEvent(int32, uint8 eventCode, const ExitGames:
     }
 }
 
-void AWispenStateManager::EnqueueReceivedPhase(const ExitGames::Common::Hashtable& table)
+void AWispenStateManager::EnqueueReceivedPhase(const ExitGames::Common::Hashtable& table, bool bPeersClock)
 {
     FSequenceUpdate Args;
     if (!Decode(table, Args))
         return;
     const ENetworkSequence Phase = static_cast<ENetworkSequence>(static_cast<uint8>(Args.Sequence));
-    const FDateTime ExecuteAt(Args.ExecuteAt);
     const FDateTime Now = FDateTime::UtcNow();
+    if (Args.SentAt > 0) // a sender that gives no time gives no sample
+        PeerClock.Sample(FDateTime(Args.SentAt), Now);
+    const FDateTime ExecuteAt = bPeersClock ? PeerClock.ToLocal(FDateTime(Args.ExecuteAt)) : FDateTime(Args.ExecuteAt);
     AppendSequence(Phase, ExecuteAt > Now ? ExecuteAt : Now);
+}
+
+namespace
+{
+// At most this many of the peer's actions wait for their stage; an honest peer sends a few.
+constexpr int32 MaxHeldCommands = 1024;
+} // namespace
+
+void AWispenStateManager::WhenReached(EStage Stage, std::function<void()> CarryOut)
+{
+    if (HeldCommands.Num() == 0 && ReachedStage >= Stage)
+    {
+        CarryOut();
+        return;
+    }
+    if (HeldCommands.Num() >= MaxHeldCommands)
+    {
+        UQVNBlueprintFunctionLibrary::DisplayError("Too many commands from the opponent before their phase: ignored");
+        return;
+    }
+    HeldCommands.Add({Stage, std::move(CarryOut)});
+}
+
+void AWispenStateManager::ReachStage(EStage Stage) { ReachedStage = std::max(ReachedStage, Stage); }
+
+void AWispenStateManager::ReleaseHeldCommands()
+{
+    int32 Due = 0;
+    while (Due < HeldCommands.Num() && HeldCommands[Due].Stage <= ReachedStage)
+        ++Due;
+    if (Due == 0)
+        return;
+    // Taken out first: nothing is received while they run, so none can overtake them.
+    TArray<FHeldCommand> Run(std::make_move_iterator(HeldCommands.begin()),
+                             std::make_move_iterator(HeldCommands.begin() + Due));
+    HeldCommands.erase(HeldCommands.begin(), HeldCommands.begin() + Due);
+    for (FHeldCommand& C : Run)
+        C.CarryOut();
 }
 
 namespace
@@ -52,29 +92,42 @@ void Received(const char* Kind, uint8 Command)
 
 void AWispenStateManager::OnReceiveRequest(ExitGames::Common::Hashtable table)
 {
-    AWispenNetworkManager* Network = GetNetworkManager();
-    AWispenGameManager* Game = GetGameManager();
-    ABoardManager* Board = Game ? Game->GetBoardManager() : nullptr;
     const uint8 Command = ReadCommand(table);
     switch (Command)
     {
     case COM_SEQUENCE_UPDATE:
     case COM_FINISH_CUTSCENE:
     case COM_READY_GAME_START:
-    case COM_MOVE:
+        Received("CODE_REQ", Command);
+        CarryOutRequest(Command, table);
+        break;
     case COM_EXCHANGE:
-    case COM_ITEM:
     case COM_SELECT_GHOST:
-    case COM_DESELECT_GHOST: Received("CODE_REQ", Command); break;
-    default: UnknownCommand(); return;
+    case COM_DESELECT_GHOST:
+        Received("CODE_REQ", Command);
+        WhenReached(EStage::Arranging, [this, Command, table] { CarryOutRequest(Command, table); });
+        break;
+    case COM_MOVE:
+    case COM_ITEM:
+        Received("CODE_REQ", Command);
+        WhenReached(EStage::Game, [this, Command, table] { CarryOutRequest(Command, table); });
+        break;
+    default: UnknownCommand(); break;
     }
+}
+
+void AWispenStateManager::CarryOutRequest(uint8 Command, const ExitGames::Common::Hashtable& table)
+{
+    AWispenNetworkManager* Network = GetNetworkManager();
+    AWispenGameManager* Game = GetGameManager();
+    ABoardManager* Board = Game ? Game->GetBoardManager() : nullptr;
     // Each request is carried out and answered only when its arguments fit the command's layout.
     switch (Command)
     {
     case COM_SEQUENCE_UPDATE:
         if (FSequenceUpdate A; Decode(table, A))
         {
-            EnqueueReceivedPhase(table);
+            EnqueueReceivedPhase(table, true);
             if (Network)
                 Network->SendSequenceUpdateResponse(static_cast<ENetworkSequence>(static_cast<uint8>(A.Sequence)),
                                                     FDateTime(A.ExecuteAt));
@@ -151,7 +204,7 @@ void AWispenStateManager::OnReceiveResponse(ExitGames::Common::Hashtable table)
     {
     case COM_SEQUENCE_UPDATE:
         Received("CODE_RES", Command);
-        EnqueueReceivedPhase(table);
+        EnqueueReceivedPhase(table, false);
         break;
     case COM_READY_GAME_START: Warn("Reiceived CODE_RES -> COM_READY_START_GAME"); break;
     case COM_FINISH_CUTSCENE:
@@ -169,24 +222,10 @@ void AWispenStateManager::OnReceivePublish(ExitGames::Common::Hashtable table)
     switch (ReadCommand(table))
     {
     case COM_ARRANGEMENT:
-    {
         Received("CODE_PUB", COM_ARRANGEMENT);
-        FArrangement A;
-        if (!Decode(table, A))
-            break;
-        TArray<std::pair<int32, int32>> Pairs;
-        for (int32 I = 0;
-             I < A.Count && static_cast<size_t>(I) < A.GhostIds.size() && static_cast<size_t>(I) < A.Colours.size();
-             ++I)
-        {
-            UQVNBlueprintFunctionLibrary::DisplayWarn(
-                FString::Printf("Get arrangement of ghost id: %d", A.GhostIds[I]));
-            Pairs.Add({A.Colours[I], A.GhostIds[I]});
-        }
-        if (AWispenGameManager* Game = GetGameManager())
-            Game->ApplyArrangement(Pairs);
+        // The colours of the peer's ghosts, once they are summoned here.
+        WhenReached(EStage::Arranging, [this, table] { ApplyReceivedArrangement(table); });
         break;
-    }
     case COM_PLAYER_INFO:
         if (FPlayerInfoCommand A; RemotePlayerInfo && Decode(table, A))
             RemotePlayerInfo->PlayerNumber = A.PlayerNumber;
@@ -194,4 +233,20 @@ void AWispenStateManager::OnReceivePublish(ExitGames::Common::Hashtable table)
     case COM_HMD_DATA: HmdDataReceivedEvent(ReadHmdData(table)); break;
     default: UnknownCommand(); break;
     }
+}
+
+void AWispenStateManager::ApplyReceivedArrangement(const ExitGames::Common::Hashtable& table)
+{
+    FArrangement A;
+    if (!Decode(table, A))
+        return;
+    TArray<std::pair<int32, int32>> Pairs;
+    for (int32 I = 0;
+         I < A.Count && static_cast<size_t>(I) < A.GhostIds.size() && static_cast<size_t>(I) < A.Colours.size(); ++I)
+    {
+        UQVNBlueprintFunctionLibrary::DisplayWarn(FString::Printf("Get arrangement of ghost id: %d", A.GhostIds[I]));
+        Pairs.Add({A.Colours[I], A.GhostIds[I]});
+    }
+    if (AWispenGameManager* Game = GetGameManager())
+        Game->ApplyArrangement(Pairs);
 }

@@ -24,6 +24,7 @@ void AWispenStateManager::CheckTurnChange(bool isFirstTurn)
         }
         else
             TurnPlayerNumber = Remote;
+        ReachStage(EStage::Game); // the peer's moves may come now
         return;
     }
     bool P1 = false, P2 = false;

@@ -1,7 +1,9 @@
 #pragma once
 #include "Actor.h"
 #include "HmdData.h"
+#include "PeerClock.h"
 #include "WispenTypes.h"
+#include <functional>
 #include <memory>
 
 class AWispenGameManager;
@@ -115,6 +117,35 @@ protected:
     static bool Initialized;
     static bool IsCutscenePlayedOnce;
 
+    // The peer's clock, measured from the sending times of its sequence updates: the execute-at
+    // time of a phase it asks for is turned onto this machine's clock.
+    FPeerClock PeerClock;
+    // How far the start has come on this machine. The peer's actions need a stage: exchanges and
+    // selections the arrangement (its ghosts summoned, its end of a movement bound), moves and
+    // items the game (the end of a move bound, the first turn set up). One that arrives sooner, and
+    // everything the peer sent after it, waits in order until this machine gets there.
+    enum class EStage : uint8
+    {
+        Start,
+        Arranging,
+        Game,
+    };
+    EStage ReachedStage = EStage::Start;
+    struct FHeldCommand
+    {
+        EStage Stage;
+        std::function<void()> CarryOut;
+    };
+    TArray<FHeldCommand> HeldCommands;
+    // Carries out one of the peer's actions now when this machine has reached Stage and nothing
+    // sent before it waits; otherwise keeps it waiting (a peer that sends too many is refused).
+    void WhenReached(EStage Stage, std::function<void()> CarryOut);
+    void ReachStage(EStage Stage);
+    // Carries out the waiting actions whose stage has come, in order.
+    void ReleaseHeldCommands();
+    void CarryOutRequest(uint8 Command, const ExitGames::Common::Hashtable& table);
+    void ApplyReceivedArrangement(const ExitGames::Common::Hashtable& table);
+
     void AppendSequence(ENetworkSequence Sequence, const FDateTime& ExecuteAt);
     // Offline: queue Next now. Online: the master asks the peer for Next at now + 2 s.
     void AdvancePhase(ENetworkSequence Next);
@@ -124,8 +155,9 @@ protected:
     void RemoteHandshake(bool& LocalFlag, bool& RemoteFlag, ENetworkSequence Next);
     // This machine's and the opponent's player numbers: 1 and 2 offline, the room's numbers online.
     bool GetPlayerNumbers(int32& Local, int32& Remote, const char* Caller);
-    // Queues a received phase at the later of now and its execute-at time.
-    void EnqueueReceivedPhase(const ExitGames::Common::Hashtable& table);
+    // Queues a received phase at the later of now and its execute-at time, which a request carries
+    // on the peer's clock and a response on this machine's (the requester's own time, repeated).
+    void EnqueueReceivedPhase(const ExitGames::Common::Hashtable& table, bool bPeersClock);
     bool IsOffline();
     bool IsQueueEmpty() const { return QueueHead->Next == nullptr; }
 };

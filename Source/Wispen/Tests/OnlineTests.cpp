@@ -1,17 +1,12 @@
-#include "ExitGames/LoadBalancing/Client.h"
-#include "GameManagerFixture.h"
 #include "ItemTestContent.h"
-#include "RealtimeServer/Server.h"
-#include <chrono>
+#include "OnlinePeerFixture.h"
 #include <cstdlib>
 #include <functional>
 
-using namespace ExitGames;
+using namespace OnlineTest;
 
 namespace
 {
-const char* const TestAppId = "wispen-test-app";
-
 // Counts the broadcasts of the network manager's waiting-player delegate.
 class AWaitingPlayerWatcher : public AActor
 {
@@ -48,170 +43,6 @@ void AWaitingPlayerWatcher::Register(TClassBuilder<AWaitingPlayerWatcher>& B)
     B.Function<&AWaitingPlayerWatcher::OnFound>("OnFound");
 }
 
-namespace
-{
-
-// The opponent's machine, reduced to a client of the kit that records what arrives.
-class FPeer : public LoadBalancing::Listener
-{
-public:
-    explicit FPeer(const std::string& Endpoint) : Client(*this, TestAppId, "3.2")
-    {
-        Client.connect(LoadBalancing::AuthenticationValues(), "Peer", Endpoint.c_str(),
-                       LoadBalancing::ServerType::MASTER_SERVER);
-    }
-    struct FEvent
-    {
-        uint8_t Code;
-        Common::Hashtable Table;
-    };
-    std::vector<FEvent> Events;
-    bool bConnected = false, bInRoom = false, bNoMatch = false;
-    int32 PlayersLeft = 0;
-    LoadBalancing::Client Client;
-
-    void Send(uint8_t Code, const Common::Hashtable& T) { Client.opRaiseEvent(true, T, Code); }
-    const FEvent* Find(uint8_t Code, uint8_t Command) const
-    {
-        for (const FEvent& E : Events)
-            if (E.Code == Code && E.Table.getValueOr<uint8_t>(uint8_t(1), 0) == Command)
-                return &E;
-        return nullptr;
-    }
-
-    void onConnectionError(int) override {}
-    void onClientError(int) override {}
-    void onWarning(int) override {}
-    void onServerError(int) override {}
-    void onPlayerJoinedRoom(int, const std::vector<int>&, const LoadBalancing::Player&) override {}
-    void onPlayerLeftRoom(int, bool) override { ++PlayersLeft; }
-    void onEventReceived(int, uint8_t Code, const Common::Object& Content) override
-    {
-        const Common::Hashtable* T = Content.getIf<Common::Hashtable>();
-        Events.push_back({Code, T ? *T : Common::Hashtable()});
-    }
-    void onConnectResult(int Error, const Common::JString&, const Common::JString&, const Common::JString&) override
-    {
-        bConnected = Error == 0;
-    }
-    void onDisconnected() override {}
-    void onCreateRoomResult(int, const Common::Hashtable&, const Common::Hashtable&, int E,
-                            const Common::JString&) override
-    {
-        bInRoom = E == 0;
-    }
-    void onJoinOrCreateRoomResult(int, const Common::Hashtable&, const Common::Hashtable&, int,
-                                  const Common::JString&) override
-    {}
-    void onJoinRoomResult(int, const Common::Hashtable&, const Common::Hashtable&, int, const Common::JString&) override
-    {}
-    void onJoinRandomRoomResult(int, const Common::Hashtable&, const Common::Hashtable&, int E,
-                                const Common::JString&) override
-    {
-        bInRoom = E == 0;
-        bNoMatch = E == LoadBalancing::ErrorCode::NO_MATCH_FOUND;
-    }
-    void onLeaveRoomResult(int, const Common::JString&) override {}
-    void onJoinedLobby() override {}
-    void onLeftLobby() override {}
-    void onLobbyStatsResult(const std::vector<LoadBalancing::LobbyStatsResponse>&) override {}
-    void onRoomListChanged() override {}
-    void onRoomPropertiesChange(const Common::Hashtable&) override {}
-    void onAppStatsChanged() override {}
-    void onLobbyStatsChanged(const std::vector<LoadBalancing::LobbyStatsResponse>&) override {}
-    void onDebugOutput(int, const Common::JString&) override {}
-};
-
-// A game machine on a real local server, in a room with a raw peer.
-class Online : public GameManagerTest
-{
-protected:
-    void SetUp() override
-    {
-        RealtimeServer::FServerSettings Settings;
-        Settings.Port = 0;
-        Settings.Log = [](std::string_view) {};
-        Settings.StatsIntervalMs = 20;
-        Server = std::make_unique<RealtimeServer::FServer>(Settings);
-        ASSERT_TRUE(Server->Start());
-        FCommandLine::Set(*FString::Printf("-PhotonAppId=%s", TestAppId));
-        S = FirstActor<AWispenStateManager>(W);
-        N = FirstActor<AWispenNetworkManager>(W);
-        N->OfflineMode = false;
-        N->LocalServerMode = true;
-        N->LocalServerIP = FString(Server->GetEndpoint());
-        if (bPeerFirst)
-        {
-            // The peer makes the room and is master; this machine joins it as the client.
-            Peer = std::make_unique<FPeer>(Server->GetEndpoint());
-            ASSERT_TRUE(Until([&] { return Peer->bConnected; }));
-            Peer->Client.opJoinRandomRoom(Common::Hashtable(), 2);
-            ASSERT_TRUE(Until([&] { return Peer->bNoMatch; }));
-            LoadBalancing::RoomOptions Options;
-            Options.maxPlayers = 2;
-            Peer->Client.opCreateRoom(Common::JString(), Options);
-            ASSERT_TRUE(Until([&] { return Peer->bInRoom; }));
-        }
-        N->PhotonConnect("Ann", FPhotonEventResult());
-        ASSERT_TRUE(Until([&] { return Shown("[INFO] connected to cluster", true); }));
-        N->PhotonJoinRoom(FPhotonEventResult());
-        ASSERT_TRUE(Until([&] { return N->IsInRoom(); }));
-        if (!bPeerFirst)
-        {
-            Peer = std::make_unique<FPeer>(Server->GetEndpoint());
-            ASSERT_TRUE(Until([&] { return Peer->bConnected; }));
-            Peer->Client.opJoinRandomRoom(Common::Hashtable(), 2);
-        }
-        ASSERT_TRUE(Until([&] { return Peer->bInRoom && N->GetPlayerNum() == 2; }));
-        CallFunctionByName<void()>(S, FName("InitNetworkBinding"));
-        CallFunctionByName<void()>(S, FName("InitGameBinding"));
-        W.Frames(1);
-    }
-    void TearDown() override
-    {
-        Peer.reset();
-        N->PhotonDisconnect();
-        FCommandLine::Set("");
-    }
-    bool Shown(const char* Text, bool bPrefix = false) const { return W.Shown(Text, bPrefix); }
-    // Runs frames and services the peer until Done holds, for at most 5 s of real time.
-    template<typename F>
-    bool Until(F Done)
-    {
-        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!Done())
-        {
-            if (std::chrono::steady_clock::now() > Deadline)
-                return false;
-            W.Frames(1, 0.001f);
-            if (Peer)
-                Peer->Client.service();
-        }
-        return true;
-    }
-    static Common::Hashtable Table(uint8_t Command, std::initializer_list<std::pair<uint8_t, Common::Object>> Args)
-    {
-        Common::Hashtable T;
-        T.put(uint8_t(1), Common::Object(Command));
-        for (const auto& [K, V] : Args)
-            T.put(K, V);
-        return T;
-    }
-
-    bool bPeerFirst = false;
-    std::unique_ptr<RealtimeServer::FServer> Server;
-    std::unique_ptr<FPeer> Peer;
-    AWispenStateManager* S = nullptr;
-    AWispenNetworkManager* N = nullptr;
-};
-// The same with the peer as master: this machine is the client, player 2.
-class OnlineClient : public Online
-{
-protected:
-    OnlineClient() { bPeerFirst = true; }
-};
-} // namespace
-
 TEST_F(Online, TheFirstMachineCreatesTheRoomAndIsMaster)
 {
     EXPECT_TRUE(N->IsMasterClient());
@@ -243,6 +74,7 @@ TEST_F(Online, LocalActionsTravelAsRequestsWithTheirArguments)
 
 TEST_F(Online, ReceivedRequestsAreAppliedAndAnswered)
 {
+    ReachTheGame();
     Peer->Send(16,
                Table(72, {{2, Common::Object(int32_t(SquareId(2, 4)))}, {3, Common::Object(int32_t(SquareId(2, 3)))}}));
     ASSERT_TRUE(Until([&] { return Peer->Find(32, 72) != nullptr; }));
@@ -274,6 +106,7 @@ TEST_F(Online, PhasesAreQueuedAtTheLaterOfNowAndTheirTime)
 
 TEST_F(Online, PublishedDataReachTheBoardTheRecordsAndContent)
 {
+    ReachTheArrangement();
     Common::Hashtable Arrangement = Table(3, {{2, Common::Object(Common::Int32Array{8, 9, 10, 11})},
                                               {3, Common::Object(Common::Int32Array{1, 0, 0, 1})},
                                               {4, Common::Object(int32_t(4))}});
@@ -320,6 +153,7 @@ TEST_F(Online, HeadsetSamplesTravelUnderTextKeys)
 TEST_F(Online, AReceivedItemIsCreatedUsedAndAnswered)
 {
     W.Spawn<AItemManager>(TestItemManagerClass());
+    ReachTheGame();
     // The peer's Prohibit on the square (3,2): the square is marked here too.
     const int32 Target = SquareId(3, 2);
     Peer->Send(16, Table(74, {{2, Common::Object(int32_t(3))},
@@ -437,6 +271,8 @@ TEST_F(Online, AMalformedCommandIsReportedAndChangesNothing)
         {48, Table(3, {{2, O(Common::Int32Array{8})}, {3, O(int32_t(1))}, {4, O(int32_t(1))}}),
          "[ERROR] Malformed COM_ARRANGEMENT ignored: key 3 has the wrong type"},
     };
+    ReachTheGame();
+    const int32 Turn = S->TurnPlayerNumber;
     Board->FindGhost(5)->IsSelected = false;
     Board->SelectGhostById(6);
     const int32 Colour8 = Board->FindGhost(8)->Color;
@@ -461,7 +297,7 @@ TEST_F(Online, AMalformedCommandIsReportedAndChangesNothing)
     EXPECT_FALSE(Board->FindGhost(5)->IsSelected);
     EXPECT_TRUE(Board->FindGhost(6)->IsSelected);
     EXPECT_EQ(Board->FindGhost(8)->Color, Colour8);
-    EXPECT_EQ(S->TurnPlayerNumber, 0);
+    EXPECT_EQ(S->TurnPlayerNumber, Turn);
     W.GetClock().AdvanceSeconds(5);
     W.FrameAtSameTime();
     EXPECT_TRUE(FRecordedPhases::Phases.Num() == 0);
@@ -607,6 +443,9 @@ TEST_F(OnlineClient, TheClientReportsItsStagesAndFollowsTheMastersPhasesAndMoves
         EXPECT_EQ(Colours[I], Board->FindGhost(Ids[I])->Color);
     }
 
+    // The arrangement and the game, as content reaches them when the master's phases come.
+    ReachTheGame();
+    EXPECT_EQ(S->TurnPlayerNumber, 1); // the first turn is the master's
     // The master's move: played here, the turn is the master's until the move ends.
     Peer->Events.clear();
     Peer->Send(16, Table(72, {{2, O(int32_t(SquareId(2, 1)))}, {3, O(int32_t(SquareId(2, 2)))}}));
@@ -675,7 +514,6 @@ TEST_F(Online, EveryHeadsetFieldTravelsInItsOwnPlace)
 // the master's own end of the stage then asks for it.
 TEST_F(Online, TheMastersHandshakeWaitsForItsOwnSide)
 {
-    using O = Common::Object;
     ASSERT_TRUE(N->IsMasterClient());
     CallFunctionByName<void()>(S, FName("OnFinishLoadGame"));
     struct FStep
@@ -690,9 +528,7 @@ TEST_F(Online, TheMastersHandshakeWaitsForItsOwnSide)
         SCOPED_TRACE(Step.Local);
         Peer->Events.clear();
         Peer->Send(16, Table(Step.Request, {}));
-        // Anything the report made the master send comes before the answer to a later request.
-        Peer->Send(16, Table(81, {{2, O(int32_t(5))}}));
-        ASSERT_TRUE(Until([&] { return Peer->Find(32, 81) != nullptr; }));
+        Probe();
         EXPECT_NE(Peer->Find(32, Step.Request), nullptr);
         EXPECT_EQ(Peer->Find(16, 1), nullptr) << "a phase asked for before the master was done";
 

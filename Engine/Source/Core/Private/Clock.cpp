@@ -4,11 +4,16 @@
 #include <chrono>
 #include <ctime>
 
+namespace
+{
+std::atomic<int64> SystemShift{0};
+}
+
 int64 FSystemClock::UtcTicks() const
 {
     using namespace std::chrono;
     const auto Since1970 = duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
-    return FDateTime::UnixEpochTicks + Since1970 / 100;
+    return FDateTime::UnixEpochTicks + Since1970 / 100 + SystemShift.load(std::memory_order_relaxed);
 }
 
 int64 FSystemClock::LocalOffsetTicks() const
@@ -28,3 +33,5 @@ std::atomic<IClockSource*> Current{&SystemClock};
 IClockSource& FClock::Get() { return *Current.load(std::memory_order_acquire); }
 
 void FClock::Set(IClockSource* Source) { Current.store(Source ? Source : &SystemClock, std::memory_order_release); }
+
+void FClock::SetSystemShift(int64 Ticks) { SystemShift.store(Ticks, std::memory_order_relaxed); }

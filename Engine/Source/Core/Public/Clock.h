@@ -40,6 +40,9 @@ namespace FClock
 IClockSource& Get();
 // Installs a clock (nullptr restores the system clock). The caller keeps ownership.
 void Set(IClockSource* Source);
+// The system clock reads this many ticks ahead of the machine's (negative: behind): a test setting
+// for machines whose clocks disagree.
+void SetSystemShift(int64 Ticks);
 } // namespace FClock
 
 // Installs a manual clock for a scope.

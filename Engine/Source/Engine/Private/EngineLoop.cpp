@@ -16,6 +16,10 @@ void FEngineLoop::PreInit(const FString& CommandLine)
     // -gcinterval=<seconds>: engine time between collections from the frame loop (0: on request only).
     if (FString Interval; FParse::Value(*CommandLine, "-gcinterval=", Interval))
         UE::GC::SetTimeBetweenCollections(static_cast<float>(std::atof(*Interval)));
+    // -clockshift=<seconds>: the system clock reads this far ahead (negative: behind), to try
+    // machines whose clocks disagree.
+    if (FString Shift; FParse::Value(*CommandLine, "-clockshift=", Shift))
+        FClock::SetSystemShift(static_cast<int64>(std::atof(*Shift) * 10'000'000.0));
     GPreInitialized = true;
     UE::ObjectSystem::Initialize();
     GEngine = NewObject<UEngine>();
