@@ -111,6 +111,22 @@ protected:
         ASSERT_TRUE(Until([&] { return Peer->bInRoom; }));
     }
 
+    // The run goes on until Seconds more have passed, then ends with Code and Reason, shown.
+    void ExpectEndAfter(double Seconds, int32 Code, const FString& Reason)
+    {
+        AMatchDirector* Director = W.First<AMatchDirector>();
+        // A frame's actors see the time before the frame's own step.
+        W.Frames(1, float(Seconds) - 1.f);
+        W.Frames(1);
+        EXPECT_FALSE(Director->IsRunOver()) << *Director->EndReason;
+        W.Frames(1, 1.5f);
+        W.Frames(1);
+        ASSERT_TRUE(Director->IsRunOver());
+        EXPECT_EQ(Director->ExitCode, Code);
+        EXPECT_EQ(Director->EndReason, Reason);
+        EXPECT_TRUE(W.Shown("[ERROR] " + Reason));
+    }
+
     std::unique_ptr<RealtimeServer::FServer> Server;
     FTestWorld W;
     std::unique_ptr<FSilentPeer> Peer;
@@ -152,16 +168,7 @@ TEST_F(OnlineDirector, AWaitWithoutAnOpponentEndsAfterTheStatedTime)
     AMatchDirector* Director = W.First<AMatchDirector>();
     ASSERT_NE(Director, nullptr);
     ASSERT_TRUE(Until([&] { return W.Shown("[INFO] Waiting for an opponent"); }));
-    // A frame's actors see the time before the frame's own step.
-    W.Frames(1, Director->MeetingSeconds - 1.f);
-    W.Frames(1);
-    EXPECT_FALSE(Director->IsRunOver()) << *Director->EndReason;
-    W.Frames(1, 1.5f);
-    W.Frames(1);
-    ASSERT_TRUE(Director->IsRunOver());
-    EXPECT_EQ(Director->ExitCode, EMatchExit::NoRoom);
-    EXPECT_EQ(Director->EndReason, "No opponent came within 60 s");
-    EXPECT_TRUE(W.Shown("[ERROR] No opponent came within 60 s"));
+    ExpectEndAfter(Director->MeetingSeconds, EMatchExit::NoRoom, "No opponent came within 60 s");
 }
 
 // The wait for an opponent counts down from the stated time; there is none to count once playing.
@@ -222,16 +229,7 @@ TEST_P(SilentOpponent, EndsTheStartAfterTheStatedTime)
         EXPECT_FALSE(Director->IsRunOver()) << *Director->EndReason;
         return;
     }
-    // A frame's actors see the time before the frame's own step.
-    W.Frames(1, float(C.Wait) - 1.f);
-    W.Frames(1);
-    EXPECT_FALSE(Director->IsRunOver()) << *Director->EndReason;
-    W.Frames(1, 1.5f);
-    W.Frames(1);
-    ASSERT_TRUE(Director->IsRunOver());
-    EXPECT_EQ(Director->ExitCode, EMatchExit::OpponentLeft);
-    EXPECT_EQ(Director->EndReason, "Your opponent did not answer");
-    EXPECT_TRUE(W.Shown("[ERROR] Your opponent did not answer"));
+    ExpectEndAfter(C.Wait, EMatchExit::OpponentLeft, "Your opponent did not answer");
 }
 
 INSTANTIATE_TEST_SUITE_P(

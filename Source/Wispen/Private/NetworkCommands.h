@@ -107,9 +107,11 @@ struct FItem
         F(5, P2);
     }
 };
-struct FSelectGhost
+// A command about one ghost: its selection or deselection.
+template<uint8 TCommand>
+struct TGhostCommand
 {
-    static constexpr uint8 Command = COM_SELECT_GHOST;
+    static constexpr uint8 Command = TCommand;
     int32 GhostId = 0;
     template<typename V>
     void Fields(V&& F)
@@ -117,16 +119,8 @@ struct FSelectGhost
         F(2, GhostId);
     }
 };
-struct FDeselectGhost
-{
-    static constexpr uint8 Command = COM_DESELECT_GHOST;
-    int32 GhostId = 0;
-    template<typename V>
-    void Fields(V&& F)
-    {
-        F(2, GhostId);
-    }
-};
+using FSelectGhost = TGhostCommand<COM_SELECT_GHOST>;
+using FDeselectGhost = TGhostCommand<COM_DESELECT_GHOST>;
 struct FArrangement
 {
     static constexpr uint8 Command = COM_ARRANGEMENT;

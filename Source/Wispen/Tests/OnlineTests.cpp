@@ -140,9 +140,7 @@ TEST_F(Online, HeadsetSamplesTravelUnderTextKeys)
     // Sent back without "lookat.z": that member reads 0, the rest as sent, the eye directions zero.
     Common::Hashtable Back = T;
     Back.remove("lookat.z");
-    FRecordedPhases::HmdData.Empty();
-    Peer->Client.opRaiseEvent(false, Back, 48);
-    ASSERT_TRUE(Until([&] { return FRecordedPhases::HmdData.Num() == 1; }));
+    ASSERT_TRUE(PeerPublishesHeadsetTable(Back));
     const FHmdData& R = FRecordedPhases::HmdData[0];
     EXPECT_EQ(R.position, FVector(1, 2, 3));
     EXPECT_EQ(R.lookAtPosition, FVector(4, 5, 0));
@@ -493,9 +491,7 @@ TEST_F(Online, EveryHeadsetFieldTravelsInItsOwnPlace)
         EXPECT_EQ(T.getValueOr<bool>("left.closed", !C.bLeftClosed), C.bLeftClosed);
         EXPECT_EQ(T.getValueOr<bool>("right.closed", !C.bRightClosed), C.bRightClosed);
 
-        FRecordedPhases::HmdData.Empty();
-        Peer->Client.opRaiseEvent(false, T, 48);
-        ASSERT_TRUE(Until([&] { return FRecordedPhases::HmdData.Num() == 1; }));
+        ASSERT_TRUE(PeerPublishesHeadsetTable(T));
         const FHmdData& R = FRecordedPhases::HmdData[0];
         EXPECT_EQ(R.position, FVector(1, 2, 3));
         EXPECT_EQ(R.orientation, FRotator(4, 5, 6));

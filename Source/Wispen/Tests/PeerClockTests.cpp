@@ -17,9 +17,9 @@ TEST(PeerClock, TheLeadIsTheTightestBoundTheSamplesGive)
     struct FCase
     {
         const char* Name;
-        int64 TrueLead;               // the peer's clock minus this one
-        std::vector<int64> Delays;    // one-way delay of each sample
-        int64 ExpectedLead;           // worked by hand: TrueLead - the smallest delay
+        int64 TrueLead;            // the peer's clock minus this one
+        std::vector<int64> Delays; // one-way delay of each sample
+        int64 ExpectedLead;        // worked by hand: TrueLead - the smallest delay
     };
     const FCase Cases[] = {
         {"no sample", 30 * Second, {}, 0},

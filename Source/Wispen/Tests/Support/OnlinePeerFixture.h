@@ -151,6 +151,13 @@ protected:
         }));
         Peer->Events.pop_back(); // the probe's answer: it comes last
     }
+    // The peer publishes a headset table (unreliably, as samples go); true once content got its record.
+    bool PeerPublishesHeadsetTable(const Common::Hashtable& T)
+    {
+        FRecordedPhases::HmdData.Empty();
+        Peer->Client.opRaiseEvent(false, T, 48);
+        return Until([&] { return FRecordedPhases::HmdData.Num() == 1; });
+    }
     void ReachTheGame()
     {
         ReachTheArrangement();
