@@ -150,6 +150,13 @@ struct FPlayerInfoCommand
     }
 };
 
+// A command's argument struct from its arguments, in order.
+template<typename TArgs, typename... TValues>
+TArgs MakeArgs(TValues... Values)
+{
+    return TArgs{Values...};
+}
+
 // An error notice for a received command whose arguments do not fit its layout.
 void ReportMalformed(uint8 Command, const std::string& Problem);
 

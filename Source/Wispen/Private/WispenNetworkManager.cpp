@@ -344,8 +344,8 @@ void AWispenNetworkManager::Send(uint8 EventCode, const TArgs& Args)
 }
 
 #define WISPEN_DEFINE_SENDERS(Name, Parameters, Arguments)                                                             \
-    void AWispenNetworkManager::Send##Name##Request Parameters { Send(CODE_REQ, F##Name Arguments); }                  \
-    void AWispenNetworkManager::Send##Name##Response Parameters { Send(CODE_RES, F##Name Arguments); }
+    void AWispenNetworkManager::Send##Name##Request Parameters { Send(CODE_REQ, MakeArgs<F##Name> Arguments); }        \
+    void AWispenNetworkManager::Send##Name##Response Parameters { Send(CODE_RES, MakeArgs<F##Name> Arguments); }
 WISPEN_ANSWERED_COMMANDS(WISPEN_DEFINE_SENDERS)
 #undef WISPEN_DEFINE_SENDERS
 
