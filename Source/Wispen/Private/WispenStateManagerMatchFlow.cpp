@@ -110,7 +110,7 @@ void AWispenStateManager::OnFinishLoadGame()
         return;
     LocalPlayerInfo->PlayerNumber = Local;
     RemotePlayerInfo->PlayerNumber = Remote;
-    if (IsOffline() || IsMasterClient())
+    if (LocalIsPlayer1())
         Game->InitBattle(*LocalPlayerInfo, *RemotePlayerInfo, true);
     else
         Game->InitBattle(*RemotePlayerInfo, *LocalPlayerInfo, false);
@@ -183,7 +183,7 @@ void AWispenStateManager::SummonsPlayer(ECharacterType characterType)
 {
     if (AWispenGameManager* Game = GetGameManager())
     {
-        if (IsOffline() || IsMasterClient())
+        if (LocalIsPlayer1())
             Game->SummonPlayer1Ghosts(characterType);
         else
             Game->SummonPlayer2Ghosts(characterType);
@@ -194,7 +194,7 @@ void AWispenStateManager::SummonsEnemy(ECharacterType characterType)
 {
     if (AWispenGameManager* Game = GetGameManager())
     {
-        if (IsOffline() || IsMasterClient())
+        if (LocalIsPlayer1())
             Game->SummonPlayer2Ghosts(characterType);
         else
             Game->SummonPlayer1Ghosts(characterType);

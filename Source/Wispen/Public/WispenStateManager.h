@@ -1,5 +1,6 @@
 #pragma once
 #include "Actor.h"
+#include "BoardRules.h"
 #include "HmdData.h"
 #include "WispenTypes.h"
 #include <memory>
@@ -50,6 +51,8 @@ public:
 
     // The player whose move is running or due; the battle AI sets it for its own moves.
     int32 TurnPlayerNumber = 0;
+    // A command of the peer was refused (EventOnOpponentCheated).
+    bool bOpponentCheated = false;
 
     // Content's current phase; native code only resets it.
     ENetworkSequence CurrentNetworkSequence = ENetworkSequence::Initial;
@@ -85,6 +88,9 @@ protected:
     void EventOnPlayerConnected(const int32 playerNr) { BLUEPRINT_EVENT_BODY(EventOnPlayerConnected, playerNr); }
     void EventOnPlayerDisconnected(const int32 playerNr) { BLUEPRINT_EVENT_BODY(EventOnPlayerDisconnected, playerNr); }
     void HmdDataReceivedEvent(const FHmdData& hmdData) { BLUEPRINT_EVENT_BODY(HmdDataReceivedEvent, hmdData); }
+    // The peer sent a command the rules refuse: it was not carried out, and the match is over for
+    // this player. Raised once; the peer's later requests are ignored.
+    void EventOnOpponentCheated() { BLUEPRINT_EVENT_BODY(EventOnOpponentCheated); }
     // Raised when a move ends the game; content may raise it too.
     void ExecuteEndGameEvent(bool isWin) { BLUEPRINT_EVENT_BODY(ExecuteEndGameEvent, isWin); }
     void ExecuteChangeTurnEvent(bool isMasterClient, bool isActive, bool isPlayer1Reach, bool isPlayer2Reach)
@@ -124,8 +130,12 @@ protected:
     void RemoteHandshake(bool& LocalFlag, bool& RemoteFlag, ENetworkSequence Next);
     // This machine's and the opponent's player numbers: 1 and 2 offline, the room's numbers online.
     bool GetPlayerNumbers(int32& Local, int32& Remote, const char* Caller);
+    // Refuses the peer's command when the rules do (Why is not None): a notice, the flag and the event.
+    bool RefuseCommand(uint8 Command, BoardRules::ERefusal Why);
     // Queues a received phase at the later of now and its execute-at time.
     void EnqueueReceivedPhase(const ExitGames::Common::Hashtable& table);
     bool IsOffline();
+    // This machine plays player 1: offline, or as the master client.
+    bool LocalIsPlayer1();
     bool IsQueueEmpty() const { return QueueHead->Next == nullptr; }
 };

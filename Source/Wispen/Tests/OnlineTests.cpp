@@ -174,6 +174,14 @@ protected:
         FCommandLine::Set("");
     }
     bool Shown(const char* Text, bool bPrefix = false) const { return W.Shown(Text, bPrefix); }
+    // This machine, the master, makes the match's first move (the peer's turn comes after it);
+    // the peer's record of what arrived is cleared once the move is there.
+    void MoveFirst()
+    {
+        GM->MoveGhost(SquareId(5, 1), SquareId(5, 2), false);
+        ASSERT_TRUE(Until([&] { return Peer->Find(16, 72) != nullptr; }));
+        Peer->Events.clear();
+    }
     // Runs frames and services the peer until Done holds, for at most 5 s of real time.
     template<typename F>
     bool Until(F Done)
@@ -243,6 +251,7 @@ TEST_F(Online, LocalActionsTravelAsRequestsWithTheirArguments)
 
 TEST_F(Online, ReceivedRequestsAreAppliedAndAnswered)
 {
+    MoveFirst();
     Peer->Send(16,
                Table(72, {{2, Common::Object(int32_t(SquareId(2, 4)))}, {3, Common::Object(int32_t(SquareId(2, 3)))}}));
     ASSERT_TRUE(Until([&] { return Peer->Find(32, 72) != nullptr; }));
@@ -320,6 +329,7 @@ TEST_F(Online, HeadsetSamplesTravelUnderTextKeys)
 TEST_F(Online, AReceivedItemIsCreatedUsedAndAnswered)
 {
     W.Spawn<AItemManager>(TestItemManagerClass());
+    MoveFirst();
     // The peer's Prohibit on the square (3,2): the square is marked here too.
     const int32 Target = SquareId(3, 2);
     Peer->Send(16, Table(74, {{2, Common::Object(int32_t(3))},
