@@ -99,9 +99,9 @@ char PieceOf(const FViewState& V, const ASquareActor* Square, const AGhostActor*
             return 'x'; // the opponent's colours stay hidden
         return Colour == 0 ? 'b' : Colour == 1 ? 'r' : 'x';
     }
-    if (!Square || Square->SquareType == ESquareType::SQ_Dummy)
+    if (!Square || BoardRules::IsFiller(Square->SquareType))
         return '#';
-    if (Square->SquareType == ESquareType::SQ_GoalPlayer1Side || Square->SquareType == ESquareType::SQ_GoalPlayer2Side)
+    if (BoardRules::IsGoal(Square->SquareType))
         return 'G';
     return '.';
 }
@@ -150,7 +150,7 @@ char MarkOf(const ASquareActor* Square, const AGhostActor* G, const FBoardView::
         default: break;
         }
     }
-    if (Square && Square->ItemOnSquare == EItemTypeOnSquare::PROHIBIT)
+    if (Square && BoardRules::IsProhibited(Square->ItemOnSquare))
         return '!';
     if (Square && Square->ItemOnSquare == EItemTypeOnSquare::WARP)
         return '@';

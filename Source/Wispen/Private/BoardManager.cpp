@@ -117,14 +117,14 @@ void ABoardManager::SummonGhosts(int32 SquareType, int32 FirstId, int32 playerId
 
 void ABoardManager::SummonPlayer1Ghosts(int32 playerId, ECharacterType characterType, bool isPlayer1Side)
 {
-    SummonGhosts(ESquareType::SQ_StartPlayer1, 0, playerId, characterType, isPlayer1Side, true);
+    SummonGhosts(BoardRules::StartType(true), 0, playerId, characterType, isPlayer1Side, true);
     AssignGhostColors(playerId, true);
 }
 
 void ABoardManager::SummonPlayer2Ghosts(int32 playerId, ECharacterType characterType, bool isPlayer1Side)
 {
-    SummonGhosts(ESquareType::SQ_StartPlayer2, CountSquaresOfType(ESquareType::SQ_StartPlayer1), playerId,
-                 characterType, !isPlayer1Side, false);
+    SummonGhosts(BoardRules::StartType(false), CountSquaresOfType(BoardRules::StartType(true)), playerId, characterType,
+                 !isPlayer1Side, false);
     AssignGhostColors(playerId, true);
 }
 

@@ -59,9 +59,9 @@ AGhostActor::FMovementPattern AGhostActor::GetMovementPattern() const
 void AGhostActor::SetColor(int32 NewColor)
 {
     Color = NewColor;
-    if (NewColor == 0)
+    if (NewColor == BoardRules::Blue)
         OnChangeColor(FVector(0, 0, 1));
-    else if (NewColor == 1)
+    else if (NewColor == BoardRules::Red)
         OnChangeColor(FVector(1, 0, 0));
 }
 

@@ -366,7 +366,7 @@ bool AWispenGameManager::CheckPlayerWin(APlayerBattleState* P, APlayerBattleStat
 bool AWispenGameManager::CheckGameEnd(int32& winnerId, int32& loserId, bool localIsTurnPlayer)
 {
     APlayerBattleState* Local = LocalBattleState();
-    APlayerBattleState* Opponent = IsPlayer1Side ? Player2BattleState : Player1BattleState;
+    APlayerBattleState* Opponent = BattleStateOf(!IsPlayer1Side);
     if (!Local || !Opponent)
         return false;
     // The player who did not make the last move is tested first.
@@ -456,6 +456,14 @@ void AWispenGameManager::SummonPlayer2Ghosts(ECharacterType characterType)
 {
     if (ABoardManager* Board = GetBoardManager(); Board && Player2BattleState)
         Board->SummonPlayer2Ghosts(Player2BattleState->PlayerId, characterType, IsPlayer1Side);
+}
+
+void AWispenGameManager::SummonGhostsOfSeat(bool bPlayer1, ECharacterType characterType)
+{
+    if (bPlayer1)
+        SummonPlayer1Ghosts(characterType);
+    else
+        SummonPlayer2Ghosts(characterType);
 }
 
 void AWispenGameManager::NotifyGameStart()

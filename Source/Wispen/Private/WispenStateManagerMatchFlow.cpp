@@ -182,23 +182,13 @@ void AWispenStateManager::OnRemoteReadyGameStart()
 void AWispenStateManager::SummonsPlayer(ECharacterType characterType)
 {
     if (AWispenGameManager* Game = GetGameManager())
-    {
-        if (LocalIsPlayer1())
-            Game->SummonPlayer1Ghosts(characterType);
-        else
-            Game->SummonPlayer2Ghosts(characterType);
-    }
+        Game->SummonGhostsOfSeat(LocalIsPlayer1(), characterType);
 }
 
 void AWispenStateManager::SummonsEnemy(ECharacterType characterType)
 {
     if (AWispenGameManager* Game = GetGameManager())
-    {
-        if (LocalIsPlayer1())
-            Game->SummonPlayer2Ghosts(characterType);
-        else
-            Game->SummonPlayer1Ghosts(characterType);
-    }
+        Game->SummonGhostsOfSeat(!LocalIsPlayer1(), characterType);
 }
 
 void AWispenStateManager::OnFinishSummons()

@@ -42,6 +42,8 @@ public:
     void InitBattle(FPlayerInfo player1, FPlayerInfo player2, bool isPlayer1Side);
     void SummonPlayer1Ghosts(ECharacterType characterType);
     void SummonPlayer2Ghosts(ECharacterType characterType);
+    // The summons of player 1's ghosts (bPlayer1) or player 2's.
+    void SummonGhostsOfSeat(bool bPlayer1, ECharacterType characterType);
     void NotifyGameStart();
     void StartPositioning();
     void ApplyArrangement(const TArray<std::pair<int32, int32>>& pairs);
