@@ -625,3 +625,25 @@ TEST_F(OnlineClient, TheClientReportsItsStagesAndFollowsTheMastersPhasesAndMoves
     EXPECT_EQ(Board->FindCell(2, 1)->GhostActor, nullptr);
     EXPECT_EQ(S->TurnPlayerNumber, 1);
 }
+
+// A move the rules do not allow, sent by the peer through the server: refused with a notice, not
+// carried out and not answered; content hears that the match is over.
+TEST_F(Online, AnIllegalMoveOfThePeerIsRefusedAndNotAnswered)
+{
+    using O = Common::Object;
+    MoveFirst();
+    FRecordedPhases::Events.Empty();
+    // Ghost 8 two squares ahead.
+    Peer->Send(16, Table(72, {{2, O(int32_t(SquareId(2, 4)))}, {3, O(int32_t(SquareId(2, 2)))}}));
+    ASSERT_TRUE(Until([&] { return Shown("[ERROR] Refused COM_MOVE from the opponent: not a neighbour"); }));
+    EXPECT_EQ(FRecordedPhases::Events, TArray<FString>{"OpponentCheated"});
+    EXPECT_EQ(Board->FindCell(2, 4)->GhostActor->GhostId, 8);
+    EXPECT_EQ(Board->FindCell(2, 2)->GhostActor, nullptr);
+    EXPECT_EQ(S->TurnPlayerNumber, 0);
+    // Nothing answers it: with the match taken up again here, the answer to a request sent after
+    // it is the only one to arrive.
+    S->bOpponentCheated = false;
+    Peer->Send(16, Table(81, {{2, O(int32_t(8))}}));
+    ASSERT_TRUE(Until([&] { return Peer->Find(32, 81) != nullptr; }));
+    EXPECT_EQ(Peer->Find(32, 72), nullptr);
+}
