@@ -99,11 +99,36 @@ char PieceOf(const FViewState& V, const ASquareActor* Square, const AGhostActor*
             return 'x'; // the opponent's colours stay hidden
         return Colour == 0 ? 'b' : Colour == 1 ? 'r' : 'x';
     }
-    if (!Square || Square->SquareType == ESquareType::SQ_Dummy)
+    if (!Square || BoardRules::IsFiller(Square->SquareType))
         return '#';
-    if (Square->SquareType == ESquareType::SQ_GoalPlayer1Side || Square->SquareType == ESquareType::SQ_GoalPlayer2Side)
+    if (BoardRules::IsGoal(Square->SquareType))
         return 'G';
     return '.';
+}
+
+// The local player's selected ghost and where it stands, if there is one.
+const ACellActor* SelectedOwnCell(const FViewState& V, const ABoardManager* Board, const FBoardView::FOptions& O)
+{
+    for (const ACellActor* Cell : Board->Cells)
+        if (const AGhostActor* G = Cell ? Cell->GhostActor : nullptr; G && G->OwnerPlayerId == O.LocalPlayerId)
+            if (const auto Sel = V.Selected.find(G); Sel != V.Selected.end() && Sel->second)
+                return Cell;
+    return nullptr;
+}
+
+// A cell shown movable is drawn "can go" only where the move cursor lets the selected ghost go:
+// the movable-cell marking also shows prohibited squares.
+ESquareHighlightType Drawn(ESquareHighlightType Shown, const ACellActor* Cell, const ACellActor* Selected,
+                           const FBoardView::FOptions& O)
+{
+    if (Shown != ESquareHighlightType::SH_Movable || !Selected)
+        return Shown;
+    const BoardRules::FSquare Ghost = SquareFacts(Selected);
+    const BoardRules::FSquare Target = SquareFacts(Cell);
+    const BoardRules::FMover Mover{O.LocalPlayerId, Ghost.GhostColor, O.bPlayer1Side};
+    const bool bCanGo = BoardRules::CursorRefusal(BoardRules::PatternEntry(Ghost.At, Target.At), Target, Mover) ==
+                        BoardRules::ERefusal::None;
+    return bCanGo ? Shown : ESquareHighlightType::SH_NotMovable;
 }
 
 char MarkOf(const ASquareActor* Square, const AGhostActor* G, const FBoardView::FOptions& O)
@@ -125,7 +150,7 @@ char MarkOf(const ASquareActor* Square, const AGhostActor* G, const FBoardView::
         default: break;
         }
     }
-    if (Square && Square->ItemOnSquare == EItemTypeOnSquare::PROHIBIT)
+    if (Square && BoardRules::IsProhibited(Square->ItemOnSquare))
         return '!';
     if (Square && Square->ItemOnSquare == EItemTypeOnSquare::WARP)
         return '@';
@@ -148,6 +173,7 @@ TArray<FString> FBoardView::Render(const ABoardManager* Board, const FOptions& O
         return Lines;
     const FViewState& V = View();
     const int32 W = Board->BoardWidth, H = Board->BoardHeight;
+    const ACellActor* Selected = SelectedOwnCell(V, Board, O);
     // The seat's mirroring: what the player's Right and Up keys step to is right and up here.
     int32 RightColumn = 0, RightRow = 0, UpColumn = 0, UpRow = 0;
     BoardGeometry::StepOffset(BoardGeometry::SeatStep(EDirectionU::Right, O.bPlayer1Side), RightColumn, RightRow);
@@ -172,7 +198,7 @@ TArray<FString> FBoardView::Render(const ABoardManager* Board, const FOptions& O
             const AGhostActor* G = Cell ? Cell->GhostActor : nullptr;
             const auto Shown = Square ? V.Highlights.find(Square) : V.Highlights.end();
             const ESquareHighlightType Highlight =
-                Shown == V.Highlights.end() ? ESquareHighlightType::SH_None : Shown->second;
+                Drawn(Shown == V.Highlights.end() ? ESquareHighlightType::SH_None : Shown->second, Cell, Selected, O);
             const bool bGaze = Square && O.GazeSquareId >= 0 && Square->SquareId == O.GazeSquareId;
             const char* Frame = Highlight == ESquareHighlightType::SH_Selected     ? "[]"
                                 : Highlight == ESquareHighlightType::SH_Movable    ? "()"

@@ -66,6 +66,11 @@ const UE::Content::FContentRegistrar DefaultContent([] {
                     if (AMatchDirector* Director = AMatchDirector::Find(S))
                         Director->OnPlayerDisconnected(PlayerNr);
                 })
+            .On("EventOnOpponentCheated",
+                [](AWispenStateManager* S) {
+                    if (AMatchDirector* Director = AMatchDirector::Find(S))
+                        Director->OnOpponentCheated();
+                })
             .On("HmdDataReceivedEvent", [](AWispenStateManager* S, const FHmdData& Data) {
                 if (AMatchDirector* Director = AMatchDirector::Find(S))
                     Director->OnOpponentSample(Data);

@@ -275,6 +275,11 @@ void AMatchDirector::OnPlayerDisconnected(int32)
     Fail(EMatchExit::OpponentLeft, "Your opponent left: the match is over");
 }
 
+void AMatchDirector::OnOpponentCheated()
+{
+    Fail(EMatchExit::OpponentCheated, "Your opponent sent a move the rules do not allow: the match is over");
+}
+
 void AMatchDirector::Fail(int32 Code, const FString& Reason)
 {
     UQVNBlueprintFunctionLibrary::DisplayError(Reason);
@@ -428,16 +433,16 @@ void AMatchDirector::PlayLocalTurn()
     if (S->TurnPlayerNumber != Game->LocalPlayerId || !Game->InputActive)
         return;
     const int32 Me = Game->LocalPlayerId;
-    const int32 OwnGoal = Game->IsPlayer1Side ? ESquareType::SQ_GoalPlayer1Side : ESquareType::SQ_GoalPlayer2Side;
-    const int32 OtherGoal = Game->IsPlayer1Side ? ESquareType::SQ_GoalPlayer2Side : ESquareType::SQ_GoalPlayer1Side;
-    TArray<const ASquareActor*> Goals;
+    const bool bPlayer1 = Game->IsPlayer1Side;
+    const int32 WinningGoal = BoardRules::WinningGoalType(bPlayer1);
+    TArray<BoardRules::FPosition> Goals;
     for (const ACellActor* Cell : Board->Cells)
-        if (Cell && Cell->SquareActor && Cell->SquareActor->SquareType == OtherGoal)
-            Goals.Add(Cell->SquareActor);
-    auto GoalDistance = [&Goals](int32 Column, int32 Row) {
+        if (const BoardRules::FSquare Square = SquareFacts(Cell); Square.bExists && Square.Type == WinningGoal)
+            Goals.Add(Square.At);
+    auto GoalDistance = [&Goals](BoardRules::FPosition At) {
         int32 Best = 1000;
-        for (const ASquareActor* G : Goals)
-            Best = std::min(Best, std::abs(G->Column - Column) + std::abs(G->Row - Row));
+        for (const BoardRules::FPosition& G : Goals)
+            Best = std::min(Best, BoardRules::Distance(G, At));
         return Best;
     };
     struct FMove
@@ -445,30 +450,22 @@ void AMatchDirector::PlayLocalTurn()
         int32 From, To, Score;
     };
     TArray<FMove> Moves;
-    static const int32 Steps[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
     for (ACellActor* Cell : Board->Cells)
     {
-        if (!Cell || !Cell->GhostActor || Cell->GhostActor->OwnerPlayerId != Me)
+        const BoardRules::FSquare From = SquareFacts(Cell);
+        if (!From.bGhost || From.GhostOwner != Me)
             continue;
-        const ASquareActor* From = Cell->SquareActor;
-        for (const auto& D : Steps)
+        for (const BoardGeometry::FStep& D : BoardGeometry::Steps)
         {
-            ACellActor* To = Board->FindCell(From->Column + D[0], From->Row + D[1]);
-            if (!To || !To->SquareActor)
-                continue;
-            const int32 Type = To->SquareActor->SquareType;
-            const bool bRed = Cell->GhostActor->Color == 1;
-            if (Type == ESquareType::SQ_Dummy || Type == OwnGoal || (Type == OtherGoal && bRed) ||
-                To->SquareActor->ItemOnSquare == EItemTypeOnSquare::PROHIBIT ||
-                (To->GhostActor && To->GhostActor->OwnerPlayerId == Me))
+            ACellActor* ToCell = Board->FindCell(From.At.Column + D.DColumn, From.At.Row + D.DRow);
+            const BoardRules::FSquare To = SquareFacts(ToCell);
+            if (BoardRules::MoveRefusal(From, To, Me, bPlayer1) != BoardRules::ERefusal::None)
                 continue;
             // Blue ghosts head for the opponent's goals.
-            const int32 Closer = bRed ? 0
-                                      : GoalDistance(From->Column, From->Row) -
-                                            GoalDistance(To->SquareActor->Column, To->SquareActor->Row);
+            const int32 Closer = BoardRules::IsRed(From.GhostColor) ? 0 : GoalDistance(From.At) - GoalDistance(To.At);
             const int32 Score =
-                (Type == OtherGoal ? 100 : 0) + (To->GhostActor ? 10 : 0) + 3 * Closer + std::rand() % 5;
-            Moves.Add({From->SquareId, To->SquareActor->SquareId, Score});
+                (To.Type == WinningGoal ? 100 : 0) + (To.bGhost ? 10 : 0) + 3 * Closer + std::rand() % 5;
+            Moves.Add({Cell->SquareActor->SquareId, ToCell->SquareActor->SquareId, Score});
         }
     }
     if (Moves.Num() == 0)

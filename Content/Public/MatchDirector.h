@@ -38,6 +38,8 @@ public:
     void OnLeftRoom();
     void OnPlayerConnected(int32 PlayerNr);
     void OnPlayerDisconnected(int32 PlayerNr);
+    // The opponent sent a command the rules refuse: the match is over for this player.
+    void OnOpponentCheated();
     // A headset sample of the opponent.
     void OnOpponentSample(const FHmdData& Data);
 

@@ -2,8 +2,6 @@
 #include "ClassBuilder.h"
 #include "QVNBlueprintFunctionLibrary.h"
 #include "SelvarActorUtil.h"
-#include <cstdlib>
-#include <ctime>
 #include <random>
 
 IMPLEMENT_CLASS(ABoardManager);
@@ -15,21 +13,8 @@ void ABoardManager::Register(TClassBuilder<ABoardManager>& B)
         .Property<&ABoardManager::GhostBlueprint>("GhostBlueprint", CPF_EditAnywhere);
 }
 
-// Layout codes, row 0 first: 0 filler, 1/2 goal on player 1's/2's side, 3 plain, 4/5 start of
-// player 1/2, 6/7 plain in front of the goal on player 1's/2's side.
-const int32 ABoardManager::BoardLayout[6][8] = {
-    {1, 6, 4, 4, 4, 4, 6, 1}, {0, 3, 4, 4, 4, 4, 3, 0}, {0, 3, 3, 3, 3, 3, 3, 0},
-    {0, 3, 3, 3, 3, 3, 3, 0}, {0, 3, 5, 5, 5, 5, 3, 0}, {2, 7, 5, 5, 5, 5, 7, 2},
-};
-
 namespace
 {
-constexpr int32 SquareTypeOfCode[8] = {
-    ESquareType::SQ_Dummy,  ESquareType::SQ_GoalPlayer1Side, ESquareType::SQ_GoalPlayer2Side,
-    ESquareType::SQ_Normal, ESquareType::SQ_StartPlayer1,    ESquareType::SQ_StartPlayer2,
-    ESquareType::SQ_Normal, ESquareType::SQ_Normal,
-};
-
 void RaiseCreationEvent(ASquareActor* Square, int32 Code, bool isPlayer1Side)
 {
     switch (Code)
@@ -63,7 +48,7 @@ void ABoardManager::CreateBoard(bool isPlayer1Side)
         for (int32 Column = 0; Column < BoardWidth; ++Column)
         {
             const int32 Index = Row * BoardWidth + Column;
-            const bool bInLayout = Row < 6 && Column < 8;
+            const bool bInLayout = Row < BoardRules::Height && Column < BoardRules::Width;
             const int32 Code = bInLayout ? BoardLayout[Row][Column] : 0;
             ACellActor* Cell =
                 SpawnAttachedActor<ACellActor>(ASelvarActorUtil::Instance, CellBlueprint, this,
@@ -85,7 +70,7 @@ void ABoardManager::CreateBoard(bool isPlayer1Side)
                 Square->Column = Column;
                 Square->Row = Row;
                 Square->Highlight(ESquareHighlightType::SH_None);
-                Square->SquareType = SquareTypeOfCode[Code];
+                Square->SquareType = BoardRules::SquareTypeOfLayoutCode(Code);
                 RaiseCreationEvent(Square, Code, isPlayer1Side);
             }
             Cell->SquareActor = Square;
@@ -132,14 +117,14 @@ void ABoardManager::SummonGhosts(int32 SquareType, int32 FirstId, int32 playerId
 
 void ABoardManager::SummonPlayer1Ghosts(int32 playerId, ECharacterType characterType, bool isPlayer1Side)
 {
-    SummonGhosts(ESquareType::SQ_StartPlayer1, 0, playerId, characterType, isPlayer1Side, true);
+    SummonGhosts(BoardRules::StartType(true), 0, playerId, characterType, isPlayer1Side, true);
     AssignGhostColors(playerId, true);
 }
 
 void ABoardManager::SummonPlayer2Ghosts(int32 playerId, ECharacterType characterType, bool isPlayer1Side)
 {
-    SummonGhosts(ESquareType::SQ_StartPlayer2, CountSquaresOfType(ESquareType::SQ_StartPlayer1), playerId,
-                 characterType, !isPlayer1Side, false);
+    SummonGhosts(BoardRules::StartType(false), CountSquaresOfType(BoardRules::StartType(true)), playerId, characterType,
+                 !isPlayer1Side, false);
     AssignGhostColors(playerId, true);
 }
 
@@ -148,16 +133,19 @@ void ABoardManager::AssignGhostColors(int32 playerId, bool shuffle)
     TArray<AGhostActor*> Ghosts = GetGhostsOfPlayer(playerId);
     if (shuffle)
     {
-        std::mt19937 Generator(static_cast<uint32>(std::time(nullptr)));
-        for (size_t K = 1; K < Ghosts.size(); ++K)
-        {
-            std::uniform_int_distribution<size_t> Pick(0, K);
-            std::swap(Ghosts[K], Ghosts[Pick(Generator)]);
-        }
+        // A new generator seeded from the system's random source, not the clock: both machines
+        // summon in the same second, and each player's colours must stay unknown to the other.
+        std::mt19937 Generator(std::random_device{}());
+        BoardRules::Shuffle(Ghosts, Generator);
     }
+    DealColours(Ghosts);
+}
+
+void ABoardManager::DealColours(const TArray<AGhostActor*>& Ghosts)
+{
     for (int32 I = 0; I < Ghosts.Num(); ++I)
         if (AGhostActor* Ghost = FindGhost(Ghosts[I]->GhostId))
-            Ghost->SetColor(I % 2 == 0 ? 0 : 1);
+            Ghost->SetColor(I % 2 == 0 ? BoardRules::Blue : BoardRules::Red);
 }
 
 void ABoardManager::SetGhostColor(int32 ghostId, int32 color)
@@ -225,8 +213,7 @@ TArray<ACellActor*> ABoardManager::GetGoalCells() const
 {
     TArray<ACellActor*> Out;
     for (ACellActor* Cell : Cells)
-        if (HasSquareOfType(Cell, ESquareType::SQ_GoalPlayer1Side) ||
-            HasSquareOfType(Cell, ESquareType::SQ_GoalPlayer2Side))
+        if (Cell && Cell->SquareActor && BoardRules::IsGoal(Cell->SquareActor->SquareType))
             Out.Add(Cell);
     return Out;
 }
@@ -265,9 +252,7 @@ int32 ABoardManager::GetManhattanDistance(int32 squareIdA, int32 squareIdB) cons
 {
     const ACellActor* A = FindCellBySquareId(squareIdA);
     const ACellActor* B = FindCellBySquareId(squareIdB);
-    const int32 ColumnA = A ? A->SquareActor->Column : 0, RowA = A ? A->SquareActor->Row : 0;
-    const int32 ColumnB = B ? B->SquareActor->Column : 0, RowB = B ? B->SquareActor->Row : 0;
-    return std::abs(ColumnA - ColumnB) + std::abs(RowA - RowB);
+    return BoardRules::Distance(SquareFacts(A).At, SquareFacts(B).At);
 }
 
 void ABoardManager::EndPlay(const EEndPlayReason::Type EndPlayReason)

@@ -48,14 +48,20 @@ void AGhostActor::OnGhostMovementFinished(AGhostActor* ghostActor)
     DelegateOnGhostMovementFinished.Broadcast(ghostActor);
 }
 
-AGhostActor::FMovementPattern AGhostActor::GetMovementPattern() const { return {{1, 0, 1}, {0, 2, 0}, {1, 0, 1}}; }
+AGhostActor::FMovementPattern AGhostActor::GetMovementPattern() const
+{
+    FMovementPattern Pattern;
+    for (const auto& Row : BoardRules::MovementPattern)
+        Pattern.Add(TArray<int32>(std::begin(Row), std::end(Row)));
+    return Pattern;
+}
 
 void AGhostActor::SetColor(int32 NewColor)
 {
     Color = NewColor;
-    if (NewColor == 0)
+    if (NewColor == BoardRules::Blue)
         OnChangeColor(FVector(0, 0, 1));
-    else if (NewColor == 1)
+    else if (NewColor == BoardRules::Red)
         OnChangeColor(FVector(1, 0, 0));
 }
 
@@ -81,3 +87,23 @@ void ABattleStateWidgetActor::Register(TClassBuilder<ABattleStateWidgetActor>& B
         .Event<&ABattleStateWidgetActor::OnSetName>("OnSetName", {"name"});
 }
 ABattleStateWidgetActor::ABattleStateWidgetActor() { PrimaryActorTick.bCanEverTick = true; }
+
+BoardRules::FSquare SquareFacts(const ACellActor* Cell)
+{
+    BoardRules::FSquare Facts;
+    const ASquareActor* Square = Cell ? Cell->SquareActor : nullptr;
+    if (!Square)
+        return Facts;
+    Facts.bExists = true;
+    Facts.At = {Square->Column, Square->Row};
+    Facts.Type = Square->SquareType;
+    Facts.Mark = Square->ItemOnSquare;
+    if (const AGhostActor* Ghost = Cell->GhostActor)
+    {
+        Facts.bGhost = true;
+        Facts.GhostOwner = Ghost->OwnerPlayerId;
+        Facts.GhostColor = Ghost->Color;
+        Facts.GhostMark = Ghost->ItemOnGhost;
+    }
+    return Facts;
+}

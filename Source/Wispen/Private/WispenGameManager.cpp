@@ -31,8 +31,8 @@ void AWispenGameManager::Register(TClassBuilder<AWispenGameManager>& B)
 namespace
 {
 using BoardGeometry::StepOffset;
+using BoardRules::ERefusal;
 
-bool IsRed(const AGhostActor* Ghost) { return Ghost && Ghost->Color == 1; }
 bool HoldsGhostOf(const ACellActor* Cell, int32 PlayerId)
 {
     return Cell->GhostActor && Cell->GhostActor->OwnerPlayerId == PlayerId;
@@ -47,13 +47,9 @@ AWispenGameManager::AWispenGameManager()
     PlayerBattleStateBlueprint = PlayerBattleStateBP.Class;
 }
 
-int32 AWispenGameManager::OwnSideGoalType() const
+BoardRules::FMover AWispenGameManager::LocalMover(const AGhostActor* Ghost) const
 {
-    return IsPlayer1Side ? ESquareType::SQ_GoalPlayer1Side : ESquareType::SQ_GoalPlayer2Side;
-}
-int32 AWispenGameManager::OtherSideGoalType() const
-{
-    return IsPlayer1Side ? ESquareType::SQ_GoalPlayer2Side : ESquareType::SQ_GoalPlayer1Side;
+    return {LocalPlayerId, Ghost ? Ghost->Color : BoardRules::Blue, IsPlayer1Side};
 }
 
 void AWispenGameManager::OnInputUp_Implementation() { DirectionInput(EDirectionU::Up); }
@@ -91,40 +87,27 @@ void AWispenGameManager::MoveCursorOnBoard(int32 step)
     ABoardManager* Board = GetBoardManager();
     ACellActor* Target =
         Board->FindCell(CursorCell->SquareActor->Column + DColumn, CursorCell->SquareActor->Row + DRow);
-    if (!Target || !Target->SquareActor)
-        return;
-    const int32 Type = Target->SquareActor->SquareType;
-    if (Type == ESquareType::SQ_Dummy || Type == OwnSideGoalType())
+    if (BoardRules::FreeCursorRefusal(SquareFacts(Target), IsPlayer1Side) != ERefusal::None)
         return;
     CursorCell = Target;
     Board->SetAllHighlights(ESquareHighlightType::SH_None);
     Target->SquareActor->Highlight(ESquareHighlightType::SH_Selected);
 }
 
-TArray<std::pair<ACellActor*, int32>> AWispenGameManager::LayPatternOverBoard(AGhostActor* ghost)
+TArray<std::pair<ACellActor*, int32>> AWispenGameManager::LayPatternOverBoard()
 {
     TArray<std::pair<ACellActor*, int32>> Out;
     ABoardManager* Board = GetBoardManager();
     if (!Board || !SelectedCell || !SelectedCell->SquareActor)
         return Out;
-    const AGhostActor::FMovementPattern Pattern =
-        (ghost ? ghost : AGhostActor::StaticClass()->GetDefaultObject<AGhostActor>())->GetMovementPattern();
-    int32 R2 = -1, C2 = -1;
-    for (int32 I = 0; I < Pattern.Num() && R2 < 0; ++I)
-        for (int32 J = 0; J < Pattern[I].Num(); ++J)
-            if (Pattern[I][J] == 2)
-            {
-                R2 = I;
-                C2 = J;
-                break;
-            }
-    if (R2 < 0)
-        return Out;
-    for (int32 I = 0; I < Pattern.Num(); ++I)
-        for (int32 J = 0; J < Pattern[I].Num(); ++J)
-            if (ACellActor* Cell = Board->FindCell(SelectedCell->SquareActor->Column + J - C2,
-                                                   SelectedCell->SquareActor->Row + I - R2))
-                Out.Add({Cell, Pattern[I][J]});
+    const BoardRules::FPosition Ghost = SquareFacts(SelectedCell).At;
+    for (int32 I = 0; I < BoardRules::PatternSize; ++I)
+        for (int32 J = 0; J < BoardRules::PatternSize; ++J)
+        {
+            const BoardRules::FPosition At = BoardRules::PatternPosition(Ghost, I, J);
+            if (ACellActor* Cell = Board->FindCell(At.Column, At.Row))
+                Out.Add({Cell, BoardRules::MovementPattern[I][J]});
+        }
     return Out;
 }
 
@@ -138,22 +121,17 @@ void AWispenGameManager::MoveCursorInPattern(AGhostActor* ghost, int32 step)
     for (ACellActor* Cell : Board->Cells)
         if (Cell)
             Cell->MovePatternValue = 1;
-    for (auto& [Cell, Entry] : LayPatternOverBoard(ghost))
+    for (auto& [Cell, Entry] : LayPatternOverBoard())
         Cell->MovePatternValue = Entry;
 
+    const BoardRules::FMover Mover = LocalMover(ghost);
     for (int32 K = 1;; ++K)
     {
         ACellActor* Candidate =
             Board->FindCell(CursorCell->SquareActor->Column + K * DColumn, CursorCell->SquareActor->Row + K * DRow);
         if (!Candidate)
             return;
-        const ASquareActor* Square = Candidate->SquareActor;
-        const bool bSkip = Candidate->MovePatternValue == 1 || !Square || Square->SquareType == ESquareType::SQ_Dummy ||
-                           (Candidate->MovePatternValue != 2 && HoldsGhostOf(Candidate, LocalPlayerId)) ||
-                           Square->SquareType == OwnSideGoalType() ||
-                           (Square->SquareType == OtherSideGoalType() && IsRed(ghost)) ||
-                           Square->ItemOnSquare == EItemTypeOnSquare::PROHIBIT;
-        if (bSkip)
+        if (BoardRules::CursorRefusal(Candidate->MovePatternValue, SquareFacts(Candidate), Mover) != ERefusal::None)
             continue;
         CursorCell->SquareActor->Highlight(ESquareHighlightType::SH_Movable);
         CursorCell = Candidate;
@@ -166,15 +144,17 @@ void AWispenGameManager::ShowMovableCells(AGhostActor* ghost)
 {
     if (!IsCursorShown() || !SelectedCell || !CursorCell)
         return;
-    for (auto& [Cell, Entry] : LayPatternOverBoard(ghost))
+    const BoardRules::FMover Mover = LocalMover(ghost);
+    for (auto& [Cell, Entry] : LayPatternOverBoard())
     {
-        ASquareActor* Square = Cell->SquareActor;
-        if (Entry != 0 || !Square || Square->SquareType == ESquareType::SQ_Dummy ||
-            Square->SquareType == OwnSideGoalType())
+        if (Entry != 0)
             continue;
-        const bool bNotMovable =
-            (Square->SquareType == OtherSideGoalType() && IsRed(ghost)) || HoldsGhostOf(Cell, LocalPlayerId);
-        Square->Highlight(bNotMovable ? ESquareHighlightType::SH_NotMovable : ESquareHighlightType::SH_Movable);
+        const ERefusal Why = BoardRules::EntryRefusal(SquareFacts(Cell), Mover);
+        if (Why == ERefusal::NoSquare || Why == ERefusal::Filler || Why == ERefusal::OwnGoal)
+            continue; // the cell keeps its highlight
+        // Unlike the cursor, the marking does not test the square's mark: a prohibited square shows movable.
+        const bool bMovable = Why == ERefusal::None || Why == ERefusal::Prohibited;
+        Cell->SquareActor->Highlight(bMovable ? ESquareHighlightType::SH_Movable : ESquareHighlightType::SH_NotMovable);
     }
 }
 
@@ -299,6 +279,8 @@ bool AWispenGameManager::MoveGhost(int32 fromSquareId, int32 toSquareId, bool is
         return true;
     AGhostActor* Mover = Source->GhostActor;
     AGhostActor* Victim = Target->GhostActor;
+    const bool bMoverIsPlayer1 = Player1BattleState && Mover->OwnerPlayerId == Player1BattleState->PlayerId;
+    MovesMade.Add(bMoverIsPlayer1);
 
     AItemManager* Items = GetItemManager();
     if (!Items || !Items->beforeMove(Source, Target, isRPC))
@@ -310,18 +292,7 @@ bool AWispenGameManager::MoveGhost(int32 fromSquareId, int32 toSquareId, bool is
         if (Victim && Victim != Mover)
         {
             Victim->OnDie(Source->GetActorLocation());
-            const bool bMoverIsPlayer1 = Player1BattleState && Mover->OwnerPlayerId == Player1BattleState->PlayerId;
-            APlayerBattleState* MoverState = bMoverIsPlayer1 ? Player1BattleState : Player2BattleState;
-            APlayerBattleState* OtherState = bMoverIsPlayer1 ? Player2BattleState : Player1BattleState;
-            // Only blue (0) and red (1) count; a ghost of any other code scores for neither side.
-            if (Victim->Color == 0 || Victim->Color == 1)
-            {
-                const bool bBlue = Victim->Color == 0;
-                if (MoverState)
-                    ++(bBlue ? MoverState->KillBlueNum : MoverState->KillRedNum);
-                if (OtherState)
-                    ++(bBlue ? OtherState->DeathBlueNum : OtherState->DeathRedNum);
-            }
+            BoardRules::CountCapture(Victim->Color, BattleStateOf(bMoverIsPlayer1), BattleStateOf(!bMoverIsPlayer1));
         }
         const APlayerBattleState* Local = LocalBattleState();
         if (BattleStateWidget && Local)
@@ -370,11 +341,10 @@ bool AWispenGameManager::CheckPlayerWin(APlayerBattleState* P, APlayerBattleStat
                                         int32& loserId)
 {
     ABoardManager* Board = GetBoardManager();
-    bool bWins = P->KillBlueNum >= WinKillBlueNum || P->DeathRedNum >= WinDeathRedNum;
+    bool bWins = BoardRules::WinsByCount(P->KillBlueNum, P->DeathRedNum, WinKillBlueNum, WinDeathRedNum);
     if (!bWins && Board)
         for (ACellActor* Goal : Board->GetGoalCells())
-            if (Goal->SquareActor->SquareType == GoalType && HoldsGhostOf(Goal, P->PlayerId) &&
-                Goal->GhostActor->Color == 0)
+            if (BoardRules::WinsOnGoal(SquareFacts(Goal), P->PlayerId, GoalType))
             {
                 bWins = true;
                 break;
@@ -396,11 +366,12 @@ bool AWispenGameManager::CheckPlayerWin(APlayerBattleState* P, APlayerBattleStat
 bool AWispenGameManager::CheckGameEnd(int32& winnerId, int32& loserId, bool localIsTurnPlayer)
 {
     APlayerBattleState* Local = LocalBattleState();
-    APlayerBattleState* Opponent = IsPlayer1Side ? Player2BattleState : Player1BattleState;
+    APlayerBattleState* Opponent = BattleStateOf(!IsPlayer1Side);
     if (!Local || !Opponent)
         return false;
     // The player who did not make the last move is tested first.
-    const int32 LocalGoal = OtherSideGoalType(), OpponentGoal = OwnSideGoalType();
+    const int32 LocalGoal = BoardRules::WinningGoalType(IsPlayer1Side);
+    const int32 OpponentGoal = BoardRules::WinningGoalType(!IsPlayer1Side);
     if (localIsTurnPlayer)
         return CheckPlayerWin(Opponent, Local, OpponentGoal, winnerId, loserId) ||
                CheckPlayerWin(Local, Opponent, LocalGoal, winnerId, loserId);
@@ -416,35 +387,28 @@ bool AWispenGameManager::CheckPlayerReach(APlayerBattleState* P, int32 GoalType)
     if (Board)
         for (ACellActor* Cell : Board->Cells)
         {
-            // A ghost that is neither blue nor red has no goal reason, so it gives no reach.
-            if (!Cell || !Cell->SquareActor || !HoldsGhostOf(Cell, P->PlayerId) ||
-                (Cell->GhostActor->Color != 0 && Cell->GhostActor->Color != 1))
+            const BoardRules::FSquare Ghost = SquareFacts(Cell);
+            if (!Ghost.bGhost || Ghost.GhostOwner != P->PlayerId)
                 continue;
             for (ACellActor* Goal : Board->Cells)
-                if (Goal && Goal->SquareActor && Goal->SquareActor->SquareType == GoalType &&
-                    Board->GetManhattanDistance(Goal->SquareActor->SquareId, Cell->SquareActor->SquareId) == 1)
+                if (const EReachReason Reason = BoardRules::GoalReach(Ghost, SquareFacts(Goal), GoalType);
+                    Reason != EReachReason::None)
                 {
-                    P->ReachReason = Cell->GhostActor->Color == 0 ? EReachReason::GoalBlue : EReachReason::GoalRed;
+                    P->ReachReason = Reason;
                     return true;
                 }
         }
-    if (P->KillBlueNum + 1 == WinKillBlueNum)
-    {
-        P->ReachReason = EReachReason::GetBlue;
-        return true;
-    }
-    if (P->DeathRedNum >= WinDeathRedNum - 1)
-    {
-        P->ReachReason = EReachReason::GetRed;
-        return true;
-    }
-    return false;
+    const EReachReason Reason = BoardRules::CountReach(P->KillBlueNum, P->DeathRedNum, WinKillBlueNum, WinDeathRedNum);
+    if (Reason == EReachReason::None)
+        return false;
+    P->ReachReason = Reason;
+    return true;
 }
 
 bool AWispenGameManager::CheckReach(bool& isPlayer1Reach, bool& isPlayer2Reach)
 {
-    isPlayer1Reach = CheckPlayerReach(Player1BattleState, ESquareType::SQ_GoalPlayer2Side);
-    isPlayer2Reach = CheckPlayerReach(Player2BattleState, ESquareType::SQ_GoalPlayer1Side);
+    isPlayer1Reach = CheckPlayerReach(Player1BattleState, BoardRules::WinningGoalType(true));
+    isPlayer2Reach = CheckPlayerReach(Player2BattleState, BoardRules::WinningGoalType(false));
     return isPlayer1Reach || isPlayer2Reach;
 }
 
@@ -471,6 +435,7 @@ void AWispenGameManager::InitBattle(FPlayerInfo player1, FPlayerInfo player2, bo
         Player2BattleState->Name = player2.Name;
     }
     IsPlayer1Side = isPlayer1Side;
+    MovesMade = BoardRules::FMoveRecord();
     if (BattleStateWidget)
         BattleStateWidget->OnSetName(player1.Name);
     if (ABoardManager* Board = GetBoardManager())
@@ -491,6 +456,14 @@ void AWispenGameManager::SummonPlayer2Ghosts(ECharacterType characterType)
 {
     if (ABoardManager* Board = GetBoardManager(); Board && Player2BattleState)
         Board->SummonPlayer2Ghosts(Player2BattleState->PlayerId, characterType, IsPlayer1Side);
+}
+
+void AWispenGameManager::SummonGhostsOfSeat(bool bPlayer1, ECharacterType characterType)
+{
+    if (bPlayer1)
+        SummonPlayer1Ghosts(characterType);
+    else
+        SummonPlayer2Ghosts(characterType);
 }
 
 void AWispenGameManager::NotifyGameStart()
@@ -554,7 +527,49 @@ ABattleAITypeB* AWispenGameManager::getBattleAI()
 
 APlayerBattleState* AWispenGameManager::getBattleState(bool isLocal)
 {
-    return isLocal == IsPlayer1Side ? Player1BattleState : Player2BattleState;
+    return BattleStateOf(BoardRules::SeatIsPlayer1(isLocal, IsPlayer1Side));
+}
+
+// The remote player sits on the other seat; its ghosts are those of the opponent's score actor.
+ERefusal AWispenGameManager::CheckRemoteMove(int32 fromSquareId, int32 toSquareId)
+{
+    ABoardManager* Board = GetBoardManager();
+    const APlayerBattleState* Remote = getBattleState(false);
+    if (!Board || !Remote)
+        return ERefusal::NoSquare;
+    const ERefusal Why =
+        BoardRules::MoveRefusal(SquareFacts(Board->FindCellBySquareId(fromSquareId)),
+                                SquareFacts(Board->FindCellBySquareId(toSquareId)), Remote->PlayerId, !IsPlayer1Side);
+    if (Why != ERefusal::None)
+        return Why;
+    return MovesMade.IsTurnOf(!IsPlayer1Side) ? ERefusal::None : ERefusal::NotTheirTurn;
+}
+
+ERefusal AWispenGameManager::CheckRemoteExchange(int32 ghostIdA, int32 ghostIdB)
+{
+    ABoardManager* Board = GetBoardManager();
+    const APlayerBattleState* Remote = getBattleState(false);
+    if (!Board || !Remote)
+        return ERefusal::NoGhost;
+    return BoardRules::ExchangeRefusal(SquareFacts(Board->FindCellOfGhost(ghostIdA)),
+                                       SquareFacts(Board->FindCellOfGhost(ghostIdB)), Remote->PlayerId, !IsPlayer1Side,
+                                       MovesMade);
+}
+
+ERefusal AWispenGameManager::CheckRemoteItem(int32 itemType, int32 target)
+{
+    ABoardManager* Board = GetBoardManager();
+    const APlayerBattleState* Remote = getBattleState(false);
+    if (!Board || !Remote)
+        return ERefusal::NoSquare;
+    const BoardRules::EItemTarget Kind = BoardRules::TargetOf(itemType);
+    const ACellActor* Cell = Kind == BoardRules::EItemTarget::Square     ? Board->FindCellBySquareId(target)
+                             : Kind == BoardRules::EItemTarget::OwnGhost ? Board->FindCellOfGhost(target)
+                                                                         : nullptr;
+    const ERefusal Why = BoardRules::ItemTargetRefusal(itemType, SquareFacts(Cell), Remote->PlayerId);
+    if (Why != ERefusal::None)
+        return Why;
+    return MovesMade.IsTurnOf(!IsPlayer1Side) ? ERefusal::None : ERefusal::NotTheirTurn;
 }
 bool AWispenGameManager::getInputActive() { return InputActive; }
 void AWispenGameManager::setInputActive(bool isActive) { InputActive = isActive; }

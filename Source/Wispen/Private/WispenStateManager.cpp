@@ -1,4 +1,5 @@
 #include "WispenStateManager.h"
+#include "BoardRules.h"
 #include "ClassBuilder.h"
 #include "NetworkListener.h"
 #include "QVNBlueprintFunctionLibrary.h"
@@ -51,6 +52,7 @@ void AWispenStateManager::Register(TClassBuilder<AWispenStateManager>& B)
         .Event<&AWispenStateManager::EventOnPlayerConnected>("EventOnPlayerConnected", {"playerNr"}, FUNC_Protected)
         .Event<&AWispenStateManager::EventOnPlayerDisconnected>("EventOnPlayerDisconnected", {"playerNr"},
                                                                 FUNC_Protected)
+        .Event<&AWispenStateManager::EventOnOpponentCheated>("EventOnOpponentCheated", {}, FUNC_Protected)
         .Event<&AWispenStateManager::ExecuteChangeTurnEvent>(
             "ExecuteChangeTurnEvent", {"isMasterClient", "isActive", "isPlayer1Reach", "isPlayer2Reach"},
             FUNC_Protected)
@@ -149,6 +151,8 @@ bool AWispenStateManager::GetInitialized() { return Initialized; }
 void AWispenStateManager::SetInitialized() { Initialized = true; }
 bool AWispenStateManager::GetIsCutscenePlayedOnce() { return IsCutscenePlayedOnce; }
 void AWispenStateManager::SetIsCutscenePlayedOnce(bool isPlayed) { IsCutscenePlayedOnce = isPlayed; }
+
+bool AWispenStateManager::LocalIsPlayer1() { return BoardRules::IsPlayer1Seat(IsOffline(), IsMasterClient()); }
 
 AWispenGameManager* AWispenStateManager::GetGameManager()
 {

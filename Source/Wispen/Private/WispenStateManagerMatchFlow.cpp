@@ -110,7 +110,7 @@ void AWispenStateManager::OnFinishLoadGame()
         return;
     LocalPlayerInfo->PlayerNumber = Local;
     RemotePlayerInfo->PlayerNumber = Remote;
-    if (IsOffline() || IsMasterClient())
+    if (LocalIsPlayer1())
         Game->InitBattle(*LocalPlayerInfo, *RemotePlayerInfo, true);
     else
         Game->InitBattle(*RemotePlayerInfo, *LocalPlayerInfo, false);
@@ -182,23 +182,13 @@ void AWispenStateManager::OnRemoteReadyGameStart()
 void AWispenStateManager::SummonsPlayer(ECharacterType characterType)
 {
     if (AWispenGameManager* Game = GetGameManager())
-    {
-        if (IsOffline() || IsMasterClient())
-            Game->SummonPlayer1Ghosts(characterType);
-        else
-            Game->SummonPlayer2Ghosts(characterType);
-    }
+        Game->SummonGhostsOfSeat(LocalIsPlayer1(), characterType);
 }
 
 void AWispenStateManager::SummonsEnemy(ECharacterType characterType)
 {
     if (AWispenGameManager* Game = GetGameManager())
-    {
-        if (IsOffline() || IsMasterClient())
-            Game->SummonPlayer2Ghosts(characterType);
-        else
-            Game->SummonPlayer1Ghosts(characterType);
-    }
+        Game->SummonGhostsOfSeat(!LocalIsPlayer1(), characterType);
 }
 
 void AWispenStateManager::OnFinishSummons()

@@ -90,8 +90,23 @@ void Received(const char* Kind, uint8 Command)
 }
 } // namespace
 
+// The rules check the peer's moves, exchanges and item uses before they are carried out; a refused
+// command is not answered, and the match is over for this player: later requests are ignored.
+bool AWispenStateManager::RefuseCommand(uint8 Command, BoardRules::ERefusal Why)
+{
+    if (Why == BoardRules::ERefusal::None)
+        return false;
+    UQVNBlueprintFunctionLibrary::DisplayError(
+        FString::Printf("Refused %s from the opponent: %s", CommandName(Command), BoardRules::RefusalName(Why)));
+    bOpponentCheated = true;
+    EventOnOpponentCheated();
+    return true;
+}
+
 void AWispenStateManager::OnReceiveRequest(ExitGames::Common::Hashtable table)
 {
+    if (bOpponentCheated)
+        return;
     const uint8 Command = ReadCommand(table);
     switch (Command)
     {
@@ -118,6 +133,8 @@ void AWispenStateManager::OnReceiveRequest(ExitGames::Common::Hashtable table)
 
 void AWispenStateManager::CarryOutRequest(uint8 Command, const ExitGames::Common::Hashtable& table)
 {
+    if (bOpponentCheated) // a command held for its stage behind the refused one
+        return;
     AWispenNetworkManager* Network = GetNetworkManager();
     AWispenGameManager* Game = GetGameManager();
     ABoardManager* Board = Game ? Game->GetBoardManager() : nullptr;
@@ -146,6 +163,8 @@ void AWispenStateManager::CarryOutRequest(uint8 Command, const ExitGames::Common
     case COM_MOVE:
         if (FMove A; Decode(table, A))
         {
+            if (Game && RefuseCommand(Command, Game->CheckRemoteMove(A.FromSquareId, A.ToSquareId)))
+                break;
             if (int32 Remote = 0; Network && Network->GetRemotePlayerNumber(Remote))
                 TurnPlayerNumber = Remote;
             if (Game)
@@ -157,6 +176,8 @@ void AWispenStateManager::CarryOutRequest(uint8 Command, const ExitGames::Common
     case COM_EXCHANGE:
         if (FExchange A; Decode(table, A))
         {
+            if (Game && RefuseCommand(Command, Game->CheckRemoteExchange(A.GhostIdA, A.GhostIdB)))
+                break;
             if (Game)
                 Game->ExchangeGhosts(A.GhostIdA, A.GhostIdB, true);
             if (Network)
@@ -166,6 +187,8 @@ void AWispenStateManager::CarryOutRequest(uint8 Command, const ExitGames::Common
     case COM_ITEM:
         if (FItem A; Decode(table, A))
         {
+            if (Game && RefuseCommand(Command, Game->CheckRemoteItem(static_cast<uint8>(A.ItemType), A.Target)))
+                break;
             if (Game)
             {
                 Game->setItem(static_cast<EItemType>(static_cast<uint8>(A.ItemType)), true);

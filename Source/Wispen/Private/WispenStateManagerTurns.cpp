@@ -13,7 +13,7 @@ void AWispenStateManager::CheckTurnChange(bool isFirstTurn)
     int32 Local = 0, Remote = 0;
     if (!Game || !GetPlayerNumbers(Local, Remote, "CheckTurnChange"))
         return;
-    const bool bMaster = IsOffline() || IsMasterClient();
+    const bool bMaster = LocalIsPlayer1();
     if (isFirstTurn)
     {
         if (bMaster)

@@ -15,6 +15,8 @@ public:
     void SummonPlayer1Ghosts(int32 playerId, ECharacterType characterType, bool isPlayer1Side);
     void SummonPlayer2Ghosts(int32 playerId, ECharacterType characterType, bool isPlayer1Side);
     void AssignGhostColors(int32 playerId, bool shuffle);
+    // The deal of AssignGhostColors: along the list, the ghosts at even positions blue, the others red.
+    void DealColours(const TArray<AGhostActor*>& Ghosts);
     void SetGhostColor(int32 ghostId, int32 color);
     void SelectGhostById(int32 ghostId);
     void DeselectGhostById(int32 ghostId);
@@ -33,10 +35,10 @@ public:
     ACellActor* FindCellOfGhost(int32 ghostId) const;
     AGhostActor* FindGhost(int32 ghostId) const;
 
-    static const int32 BoardLayout[6][8];
+    static constexpr const auto& BoardLayout = BoardRules::Layout;
 
-    int32 BoardWidth = 8;
-    int32 BoardHeight = 6;
+    int32 BoardWidth = BoardRules::Width;
+    int32 BoardHeight = BoardRules::Height;
     TArray<ACellActor*> Cells;
     float SquareMargin = 0;
     TSubclassOf<ACellActor> CellBlueprint;

@@ -1,20 +1,10 @@
 #pragma once
 #include "Actor.h"
+#include "BoardRules.h"
 #include "ItemTypes.h"
 
 class AGhostActor;
 class ASquareActor;
-
-// Square type codes stored in ASquareActor::SquareType.
-namespace ESquareType
-{
-constexpr int32 SQ_Dummy = 0;
-constexpr int32 SQ_Normal = 1;
-constexpr int32 SQ_StartPlayer1 = 2;
-constexpr int32 SQ_StartPlayer2 = 3;
-constexpr int32 SQ_GoalPlayer1Side = 4;
-constexpr int32 SQ_GoalPlayer2Side = 5;
-} // namespace ESquareType
 
 // One position of the board: its square and the ghost standing on it.
 class ACellActor : public AActor
@@ -95,6 +85,10 @@ public:
     void OnPositioningStart() { BLUEPRINT_EVENT_BODY(OnPositioningStart); }
     void OnSelected(bool IsMine) { BLUEPRINT_EVENT_BODY(OnSelected, IsMine); }
 };
+
+// What the rules read of a cell: its square and the ghost on it; a null cell or one without a
+// square is no square.
+BoardRules::FSquare SquareFacts(const ACellActor* Cell);
 
 // The score of one player.
 class APlayerBattleState : public AActor

@@ -42,6 +42,8 @@ public:
     void InitBattle(FPlayerInfo player1, FPlayerInfo player2, bool isPlayer1Side);
     void SummonPlayer1Ghosts(ECharacterType characterType);
     void SummonPlayer2Ghosts(ECharacterType characterType);
+    // The summons of player 1's ghosts (bPlayer1) or player 2's.
+    void SummonGhostsOfSeat(bool bPlayer1, ECharacterType characterType);
     void NotifyGameStart();
     void StartPositioning();
     void ApplyArrangement(const TArray<std::pair<int32, int32>>& pairs);
@@ -54,6 +56,13 @@ public:
     void setInputActive(bool isActive);
     ABoardManager* GetBoardManager();
     AItemManager* GetItemManager();
+
+    // The peer's commands, checked by the rules before they are carried out: why the rules refuse
+    // one, or None. The remote player sits on the other seat; it moves and uses items only in its
+    // own turn, and exchanges only before its first move.
+    BoardRules::ERefusal CheckRemoteMove(int32 fromSquareId, int32 toSquareId);
+    BoardRules::ERefusal CheckRemoteExchange(int32 ghostIdA, int32 ghostIdB);
+    BoardRules::ERefusal CheckRemoteItem(int32 itemType, int32 target);
 
     void SwitchCamera(ACameraActor* targetCamera) { BLUEPRINT_EVENT_BODY(SwitchCamera, targetCamera); }
 
@@ -69,6 +78,8 @@ public:
     int32 WinKillBlueNum = 4;
     ACellActor* CursorCell = nullptr;
     ACellActor* SelectedCell = nullptr;
+    // The moves of this match, by seat, as MoveGhost made them.
+    BoardRules::FMoveRecord MovesMade;
 
 private:
     TSubclassOf<APlayerBattleState> PlayerBattleStateBlueprint;
@@ -95,11 +106,15 @@ public:
 private:
     void DirectionInput(EDirectionU Direction);
     bool IsCursorShown();
-    // Lays the selected ghost's movement pattern over the board: (cell, entry) for each covered cell.
-    TArray<std::pair<ACellActor*, int32>> LayPatternOverBoard(AGhostActor* ghost);
-    int32 OwnSideGoalType() const;
-    int32 OtherSideGoalType() const;
-    APlayerBattleState* LocalBattleState() const { return IsPlayer1Side ? Player1BattleState : Player2BattleState; }
+    // Lays the movement pattern over the board around SelectedCell: (cell, entry) for each covered cell.
+    TArray<std::pair<ACellActor*, int32>> LayPatternOverBoard();
+    // A ghost of the local player stepping, as the rules read it.
+    BoardRules::FMover LocalMover(const AGhostActor* Ghost) const;
+    APlayerBattleState* BattleStateOf(bool bPlayer1) const
+    {
+        return bPlayer1 ? Player1BattleState : Player2BattleState;
+    }
+    APlayerBattleState* LocalBattleState() const { return BattleStateOf(IsPlayer1Side); }
     bool CheckPlayerWin(APlayerBattleState* P, APlayerBattleState* O, int32 GoalType, int32& winnerId, int32& loserId);
     bool CheckPlayerReach(APlayerBattleState* P, int32 GoalType);
 };

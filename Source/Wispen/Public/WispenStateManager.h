@@ -1,5 +1,6 @@
 #pragma once
 #include "Actor.h"
+#include "BoardRules.h"
 #include "HmdData.h"
 #include "PeerClock.h"
 #include "WispenTypes.h"
@@ -52,6 +53,8 @@ public:
 
     // The player whose move is running or due; the battle AI sets it for its own moves.
     int32 TurnPlayerNumber = 0;
+    // A command of the peer was refused (EventOnOpponentCheated).
+    bool bOpponentCheated = false;
 
     // Content's current phase; native code only resets it.
     ENetworkSequence CurrentNetworkSequence = ENetworkSequence::Initial;
@@ -87,6 +90,9 @@ protected:
     void EventOnPlayerConnected(const int32 playerNr) { BLUEPRINT_EVENT_BODY(EventOnPlayerConnected, playerNr); }
     void EventOnPlayerDisconnected(const int32 playerNr) { BLUEPRINT_EVENT_BODY(EventOnPlayerDisconnected, playerNr); }
     void HmdDataReceivedEvent(const FHmdData& hmdData) { BLUEPRINT_EVENT_BODY(HmdDataReceivedEvent, hmdData); }
+    // The peer sent a command the rules refuse: it was not carried out, and the match is over for
+    // this player. Raised once; the peer's later requests are ignored.
+    void EventOnOpponentCheated() { BLUEPRINT_EVENT_BODY(EventOnOpponentCheated); }
     // Raised when a move ends the game; content may raise it too.
     void ExecuteEndGameEvent(bool isWin) { BLUEPRINT_EVENT_BODY(ExecuteEndGameEvent, isWin); }
     void ExecuteChangeTurnEvent(bool isMasterClient, bool isActive, bool isPlayer1Reach, bool isPlayer2Reach)
@@ -158,6 +164,10 @@ protected:
     // Queues a received phase at the later of now and its execute-at time, which a request carries
     // on the peer's clock and a response on this machine's (the requester's own time, repeated).
     void EnqueueReceivedPhase(const ExitGames::Common::Hashtable& table, bool bPeersClock);
+    // Refuses the peer's command when the rules do (Why is not None): a notice, the flag and the event.
+    bool RefuseCommand(uint8 Command, BoardRules::ERefusal Why);
     bool IsOffline();
+    // This machine plays player 1: offline, or as the master client.
+    bool LocalIsPlayer1();
     bool IsQueueEmpty() const { return QueueHead->Next == nullptr; }
 };

@@ -1,5 +1,4 @@
 #include "GameManagerFixture.h"
-#include <ctime>
 #include <random>
 
 // Ghost ids: player 1 holds 0-7 (rows 0 and 1), player 2 8-15 (rows 4 and 5); even ids blue, odd red.
@@ -180,41 +179,40 @@ TEST_F(GameManagerTest, AReceivedArrangementColoursTheNamedGhostsInPairOrder)
                                "gh15:OnChangeColor 0 0 1", "gh10:OnChangeColor 1 0 0", "gh10:OnChangeColor 0 0 1"}));
 }
 
-// The summons deal the colours along the shuffled list: the generator is seeded with the calendar
-// second, so the deal is known from the second it ran in. All sixteen ghosts are given to player 1
-// here, so that a deal along the board order could not pass by chance.
+// The summons deal the colours along the shuffled list: the shuffle is the standard library's
+// (entry k swaps with one drawn uniformly from 0 to k), and the deal follows the list it made.
+// All sixteen ghosts are given to player 1 here, so that a deal along the board order could not
+// pass by chance.
 TEST_F(GameManagerTest, ColoursAreDealtAlongTheShuffledListNotTheBoardOrder)
 {
     for (ACellActor* C : Board->Cells)
         if (C->GhostActor)
             C->GhostActor->OwnerPlayerId = 1;
-    bool bChecked = false;
-    for (int32 Attempt = 0; Attempt < 5 && !bChecked; ++Attempt)
+    TArray<AGhostActor*> Ghosts = Board->GetGhostsOfPlayer(1); // board order
+    TArray<int32> Ids;
+    for (AGhostActor* G : Ghosts)
+        Ids.Add(G->GhostId);
+    constexpr uint32 Seed = 20240611;
+    std::mt19937 Generator(Seed);
+    BoardRules::Shuffle(Ghosts, Generator);
+    std::mt19937 Again(Seed);
+    for (size_t K = 1; K < Ids.size(); ++K)
     {
-        FBoardEvents::Log.Empty();
-        const std::time_t Before = std::time(nullptr);
-        Board->AssignGhostColors(1, true);
-        if (std::time(nullptr) != Before)
-            continue; // the second changed during the deal: try again
-
-        TArray<int32> Ids; // board order
-        for (ACellActor* C : Board->Cells)
-            if (C->GhostActor)
-                Ids.Add(C->GhostActor->GhostId);
-        std::mt19937 Generator(static_cast<uint32>(Before));
-        for (size_t K = 1; K < Ids.size(); ++K)
-        {
-            std::uniform_int_distribution<size_t> Pick(0, K);
-            std::swap(Ids[K], Ids[Pick(Generator)]);
-        }
-        for (int32 I = 0; I < Ids.Num(); ++I)
-        {
-            EXPECT_EQ(Board->FindGhost(Ids[I])->Color, I % 2) << "position " << I << ", ghost " << Ids[I];
-            EXPECT_EQ(FBoardEvents::Matching(FString::Printf("gh%d:OnChangeColor", Ids[I])).Num(), 1);
-        }
-        bChecked = true;
+        std::uniform_int_distribution<size_t> Pick(0, K);
+        std::swap(Ids[K], Ids[Pick(Again)]);
     }
-    EXPECT_TRUE(bChecked);
+    ASSERT_EQ(Ghosts.Num(), 16);
+    for (int32 I = 0; I < Ids.Num(); ++I)
+        ASSERT_EQ(Ghosts[I]->GhostId, Ids[I]) << "position " << I;
+    ASSERT_NE(Ids, (TArray<int32>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
+
+    FBoardEvents::Log.Empty();
+    Board->DealColours(Ghosts);
+    for (int32 I = 0; I < Ids.Num(); ++I)
+    {
+        EXPECT_EQ(Board->FindGhost(Ids[I])->Color, I % 2) << "position " << I << ", ghost " << Ids[I];
+        EXPECT_EQ(FBoardEvents::Matching(FString::Printf("gh%d:OnChangeColor", Ids[I])).Num(), 1);
+    }
 }
 
 // The exchange of the arrangement: choosing, cancelling and exchanging, as the keys drive it.

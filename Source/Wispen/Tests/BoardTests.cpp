@@ -1,5 +1,6 @@
 #include "BoardTestContent.h"
 #include "Engine.h"
+#include <ctime>
 
 namespace
 {
@@ -102,10 +103,50 @@ TEST_F(Board, SummonsNumberTurnAndColourTheGhosts)
             Blue += G->Color == 0 ? 1 : 0;
         EXPECT_EQ(Blue, 4);
     }
-    // Both calls fell in the same calendar second, so both shuffles used one seed.
-    const TArray<AGhostActor*> P1 = BM()->GetGhostsOfPlayer(1), P2 = BM()->GetGhostsOfPlayer(2);
-    for (int32 I = 0; I < 8; ++I)
-        EXPECT_EQ(P1[I]->Color, P2[I]->Color);
+}
+
+// Online both machines summon in the same second. Each player's colours come from the system's
+// random source, so two boards summoned within one second do not get equal layouts (with the
+// clock's second as the seed all twenty pairs would be equal); each side still has four of each.
+TEST_F(Board, BoardsSummonedInTheSameSecondGetTheirOwnColours)
+{
+    ABoardManager* Other = W.Spawn<ABoardManager>();
+    Other->SquareMargin = 100.f;
+    Other->CellBlueprint = ACellActor::StaticClass();
+    Other->SquareBlueprint = TestSquareClass();
+    Other->GhostBlueprint = TestGhostClass();
+    // The colours of a player's ghosts in board order, and the number of blue ones.
+    const auto Layout = [](ABoardManager* B, int32 Player, int32& Blue) {
+        FString Colours;
+        Blue = 0;
+        for (AGhostActor* G : B->GetGhostsOfPlayer(Player))
+        {
+            Colours += G->Color == 0 ? "b" : "r";
+            Blue += G->Color == 0 ? 1 : 0;
+        }
+        return Colours;
+    };
+    int32 Pairs = 0, Equal = 0;
+    for (int32 Attempt = 0; Attempt < 100 && Pairs < 20; ++Attempt)
+    {
+        const std::time_t Before = std::time(nullptr);
+        BM()->CreateBoard(true);
+        Other->CreateBoard(false);
+        BM()->SummonPlayer1Ghosts(1, ECharacterType::CT_Lio, true);
+        Other->SummonPlayer2Ghosts(2, ECharacterType::CT_Vos, false);
+        if (std::time(nullptr) != Before)
+            continue; // the second changed between the two summons: not a pair
+        int32 BlueA = 0, BlueB = 0;
+        const FString A = Layout(BM(), 1, BlueA), B = Layout(Other, 2, BlueB);
+        ASSERT_EQ(A.Len(), 8);
+        ASSERT_EQ(B.Len(), 8);
+        EXPECT_EQ(BlueA, 4) << *A;
+        EXPECT_EQ(BlueB, 4) << *B;
+        Equal += A == B ? 1 : 0;
+        ++Pairs;
+    }
+    ASSERT_EQ(Pairs, 20);
+    EXPECT_LT(Equal, 20);
 }
 
 // A ghost whose spawn fails leaves its start square empty and its id unused; the ghosts after it

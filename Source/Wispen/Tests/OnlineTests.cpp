@@ -75,6 +75,7 @@ TEST_F(Online, LocalActionsTravelAsRequestsWithTheirArguments)
 TEST_F(Online, ReceivedRequestsAreAppliedAndAnswered)
 {
     ReachTheGame();
+    MoveFirst();
     Peer->Send(16,
                Table(72, {{2, Common::Object(int32_t(SquareId(2, 4)))}, {3, Common::Object(int32_t(SquareId(2, 3)))}}));
     ASSERT_TRUE(Until([&] { return Peer->Find(32, 72) != nullptr; }));
@@ -152,6 +153,7 @@ TEST_F(Online, AReceivedItemIsCreatedUsedAndAnswered)
 {
     W.Spawn<AItemManager>(TestItemManagerClass());
     ReachTheGame();
+    MoveFirst();
     // The peer's Prohibit on the square (3,2): the square is marked here too.
     const int32 Target = SquareId(3, 2);
     Peer->Send(16, Table(74, {{2, Common::Object(int32_t(3))},
@@ -532,4 +534,28 @@ TEST_F(Online, TheMastersHandshakeWaitsForItsOwnSide)
         ASSERT_TRUE(Until([&] { return Peer->Find(16, 1) != nullptr; }));
         EXPECT_EQ(Peer->Find(16, 1)->Table.getValueOr<int32_t>(uint8_t(2), -1), int32_t(Step.Next));
     }
+}
+
+// A move the rules do not allow, sent by the peer through the server: refused with a notice, not
+// carried out and not answered; content hears that the match is over.
+TEST_F(Online, AnIllegalMoveOfThePeerIsRefusedAndNotAnswered)
+{
+    using O = Common::Object;
+    ReachTheGame();
+    MoveFirst();
+    FRecordedPhases::Events.Empty();
+    const int32 Turn = S->TurnPlayerNumber;
+    // Ghost 8 two squares ahead.
+    Peer->Send(16, Table(72, {{2, O(int32_t(SquareId(2, 4)))}, {3, O(int32_t(SquareId(2, 2)))}}));
+    ASSERT_TRUE(Until([&] { return Shown("[ERROR] Refused COM_MOVE from the opponent: not a neighbour"); }));
+    EXPECT_EQ(FRecordedPhases::Events, TArray<FString>{"OpponentCheated"});
+    EXPECT_EQ(Board->FindCell(2, 4)->GhostActor->GhostId, 8);
+    EXPECT_EQ(Board->FindCell(2, 2)->GhostActor, nullptr);
+    EXPECT_EQ(S->TurnPlayerNumber, Turn);
+    // Nothing answers it: with the match taken up again here, the answer to a request sent after
+    // it is the only one to arrive.
+    S->bOpponentCheated = false;
+    Peer->Send(16, Table(81, {{2, O(int32_t(8))}}));
+    ASSERT_TRUE(Until([&] { return Peer->Find(32, 81) != nullptr; }));
+    EXPECT_EQ(Peer->Find(32, 72), nullptr);
 }

@@ -222,3 +222,45 @@ TEST_F(GameManagerTest, ExchangeModeSwapsOwnGhostsOnly)
     EXPECT_EQ(Sent, (TArray<FString>{"select 0", "exchange 0 7"}));
     EXPECT_EQ(FBoardEvents::Matching("gh0:OnMove"), TArray<FString>{"gh0:OnMove true false"});
 }
+
+// No in state 2 puts the cursor back on the selected ghost's cell, wherever the cursor had gone:
+// that cell is the only one shown as the cursor, and the next step starts from it.
+TEST_F(GameManagerTest, CancellingPutsTheCursorBackOnTheSelectedGhost)
+{
+    struct FCase
+    {
+        const char* What;
+        int32 Mode;
+        const char* Keys; // U up, L left, Y yes, N no
+        const char* SelectedAt;
+        const char* AwayAt; // where the cursor is before the No
+        const char* NextAt; // after one more Up
+    };
+    const FCase Cases[] = {
+        {"move mode: the cursor on a neighbour", 1, "UYU", "2,1", "2,2", "2,2"},
+        {"exchange mode: the cursor three squares away", 0, "YUUL", "2,0", "3,2", "2,1"},
+    };
+    for (const FCase& C : Cases)
+    {
+        SCOPED_TRACE(C.What);
+        GM->CursorCell = nullptr;
+        Board->SetAllHighlights(EH::SH_None);
+        GM->StartGhostSelection(C.Mode);
+        for (const char* K = C.Keys; *K; ++K)
+            switch (*K)
+            {
+            case 'U': GM->OnInputUp_Implementation(); break;
+            case 'L': GM->OnInputLeft_Implementation(); break;
+            case 'Y': GM->OnInputYes_Implementation(); break;
+            }
+        ASSERT_EQ(GM->SelectionState, 2);
+        ASSERT_EQ(GM->SelectedCell, Board->FindCell(C.SelectedAt[0] - '0', C.SelectedAt[2] - '0'));
+        ASSERT_EQ(CursorAt(), C.AwayAt);
+        GM->OnInputNo_Implementation();
+        EXPECT_EQ(GM->SelectionState, 1);
+        EXPECT_EQ(CursorAt(), C.SelectedAt);
+        EXPECT_EQ(SelectedSquares(), TArray<FString>{C.SelectedAt});
+        GM->OnInputUp_Implementation();
+        EXPECT_EQ(CursorAt(), C.NextAt);
+    }
+}

@@ -6,7 +6,6 @@
 #include "WispenGameManager.h"
 #include "WispenStateManager.h"
 #include <algorithm>
-#include <cstdlib>
 
 IMPLEMENT_CLASS(ABattleAIBase);
 void ABattleAIBase::Register(TClassBuilder<ABattleAIBase>& B)
@@ -109,13 +108,12 @@ int32 ABattleAIBase::RandomUpTo(int32 n)
 
 int32 ABattleAIBase::GetDistance(const ACellActor* a, const ACellActor* b)
 {
-    return std::abs(a->SquareActor->Column - b->SquareActor->Column) +
-           std::abs(a->SquareActor->Row - b->SquareActor->Row);
+    return BoardRules::Distance(SquareFacts(a).At, SquareFacts(b).At);
 }
 
 bool ABattleAIBase::IsAdjacent(const ACellActor* a, const ACellActor* b)
 {
-    return b->SquareActor->SquareType != ESquareType::SQ_Dummy && GetDistance(a, b) == 1;
+    return !BoardRules::IsFiller(b->SquareActor->SquareType) && GetDistance(a, b) == 1;
 }
 
 std::mt19937 ABattleAIBase::MakeGenerator()
@@ -126,25 +124,25 @@ std::mt19937 ABattleAIBase::MakeGenerator()
 
 void ABattleAIBase::Shuffle(TArray<ACellActor*>& Cells, std::mt19937& Generator)
 {
-    for (int32 K = 1; K < Cells.Num(); ++K)
-    {
-        std::uniform_int_distribution<int32> Pick(0, K);
-        std::swap(Cells[K], Cells[Pick(Generator)]);
-    }
+    BoardRules::Shuffle(Cells, Generator);
 }
 
-bool ABattleAIBase::IsRed(const ACellActor* Cell) { return Cell->GhostActor && Cell->GhostActor->Color == 1; }
+bool ABattleAIBase::IsRed(const ACellActor* Cell)
+{
+    return Cell->GhostActor && BoardRules::IsRed(Cell->GhostActor->Color);
+}
 
 bool ABattleAIBase::HoldsOwnGhost(const ACellActor* Cell)
 {
     return Cell && Cell->GhostActor && Cell->GhostActor->OwnerPlayerId != OpponentPlayerId;
 }
 
+// Colours aside: unlike the move cursor, a red ghost may step onto a goal of player 1's side here.
 bool ABattleAIBase::IsStepTarget(const ACellActor* Cell)
 {
     const ASquareActor* Square = Cell->SquareActor;
-    return Square->SquareType != ESquareType::SQ_Dummy && Square->SquareType != ESquareType::SQ_GoalPlayer2Side &&
-           Square->ItemOnSquare != EItemTypeOnSquare::PROHIBIT;
+    return !BoardRules::IsFiller(Square->SquareType) && Square->SquareType != BoardRules::OwnGoalType(SeatIsPlayer1) &&
+           !BoardRules::IsProhibited(Square->ItemOnSquare);
 }
 
 // Content calls select and act only after a think that chose; without a choice, or with a stale

@@ -152,12 +152,12 @@ bool ABattleAITypeB::TryAdvance(const FNeighbourMap& Map)
         if (!IsRed(Mover) && HasOpponentNeighbour(Map, Candidate))
             return EOutcome::PassOver;
         const ASquareActor* Square = Candidate->SquareActor;
-        if (Square->SquareType == ESquareType::SQ_Dummy || Square->ItemOnSquare == EItemTypeOnSquare::PROHIBIT)
+        if (BoardRules::IsFiller(Square->SquareType) || BoardRules::IsProhibited(Square->ItemOnSquare))
             return EOutcome::Fail;
         for (const ACellActor* OwnGoal : GoalCellsPlayer2Side)
             if (GetDistance(Candidate, OwnGoal) <= 1)
                 return EOutcome::Fail;
-        if (Square->SquareType == ESquareType::SQ_GoalPlayer1Side && IsRed(Mover))
+        if (BoardRules::IsClosedToRed(Square->SquareType, SeatIsPlayer1, Mover->GhostActor->Color))
             return EOutcome::PassOver;
         return EOutcome::Take;
     };
@@ -203,7 +203,7 @@ bool ABattleAITypeB::TryStep(const FNeighbourMap& Map, bool bAnyStep)
             continue;
         for (ACellActor* Own : OwnCells)
         {
-            if (Empty->SquareActor->SquareType == ESquareType::SQ_GoalPlayer1Side && IsRed(Own))
+            if (BoardRules::IsClosedToRed(Empty->SquareActor->SquareType, SeatIsPlayer1, Own->GhostActor->Color))
                 continue;
             if (IsAdjacent(Own, Empty) && (bAnyStep || IsRed(Own) || !HasOpponentNeighbour(Map, Empty)))
             {

@@ -38,6 +38,8 @@ public:
     static bool IsAdjacent(const ACellActor* a, const ACellActor* b);
 
     static constexpr int32 OpponentPlayerId = 1;
+    // The AI plays player 2's seat.
+    static constexpr bool SeatIsPlayer1 = false;
 
     // Found by the lookups; each reads null once its actor is gone.
     TWeakObjectPtr<AWispenGameManager> GameManagerRef;
@@ -55,7 +57,7 @@ public:
 protected:
     // One generator per think, seeded from the system's random device.
     static std::mt19937 MakeGenerator();
-    // For k from 1 to the last index, swaps entry k with one drawn uniformly from 0..k.
+    // The rules' standard shuffle (BoardRules::Shuffle).
     static void Shuffle(TArray<ACellActor*>& Cells, std::mt19937& Generator);
     static bool IsRed(const ACellActor* Cell);
     static bool HoldsOwnGhost(const ACellActor* Cell);

@@ -164,6 +164,14 @@ protected:
         Call("ReadyGhostMove");
         ASSERT_EQ(CallFunctionByName<void(bool)>(S, FName("CheckTurnChange"), true), ECallResult::Ran);
     }
+    // This machine, the master, makes the match's first move (the peer's turn comes after it);
+    // the peer's record of what arrived is cleared once the move is there.
+    void MoveFirst()
+    {
+        GM->MoveGhost(SquareId(5, 1), SquareId(5, 2), false);
+        ASSERT_TRUE(Until([&] { return Peer->Find(16, 72) != nullptr; }));
+        Peer->Events.clear();
+    }
     // Runs frames and services the peer until Done holds, for at most 5 s of real time.
     template<typename F>
     bool Until(F Done)

@@ -188,9 +188,8 @@ ACellActor* AItemBase::CursorTarget(ACellActor* From, EDirectionU direction) con
 
 bool AItemBase::IsPlayable(const ACellActor* Cell)
 {
-    const int32 Type = Cell && Cell->SquareActor ? Cell->SquareActor->SquareType : ESquareType::SQ_Dummy;
-    return Type == ESquareType::SQ_Normal || Type == ESquareType::SQ_StartPlayer1 ||
-           Type == ESquareType::SQ_StartPlayer2;
+    const BoardRules::FSquare Square = SquareFacts(Cell);
+    return Square.bExists && BoardRules::IsFieldSquare(Square.Type);
 }
 
 void AItemBase::UseOnTarget(int32 target, int32 p1)
@@ -209,29 +208,24 @@ void AItemBase::ReturnToMoveSelection()
     Destroy();
 }
 
-bool AItemBaseCell::IsFreeUnmarked(const ACellActor* Cell)
+bool AItemBase::AcceptsTarget(const ACellActor* Cell)
 {
-    const ASquareActor* Square = Cell ? Cell->SquareActor : nullptr;
-    return Square && !Cell->GhostActor && Square->SquareType != ESquareType::SQ_Dummy &&
-           Square->SquareType != ESquareType::SQ_GoalPlayer1Side && Square->ItemOnSquare == EItemTypeOnSquare::NONE;
+    AWispenGameManager* GM = FindGameManager();
+    const APlayerBattleState* Local = GM ? GM->getBattleState(true) : nullptr;
+    return Cell && BoardRules::ItemTargetRefusal(get_itemid(), SquareFacts(Cell), Local ? Local->PlayerId : -1) ==
+                       BoardRules::ERefusal::None;
 }
 
 APlayerBattleState* AItemBaseGhost::LocalBattleState() const
 {
-    const AWispenGameManager* GM = FindGameManager();
-    return !GM ? nullptr : GM->IsPlayer1Side ? GM->Player1BattleState : GM->Player2BattleState;
+    AWispenGameManager* GM = FindGameManager();
+    return GM ? GM->getBattleState(true) : nullptr;
 }
 
 APlayerBattleState* AItemBaseGhost::OpponentBattleState() const
 {
-    const AWispenGameManager* GM = FindGameManager();
-    return !GM ? nullptr : GM->IsPlayer1Side ? GM->Player2BattleState : GM->Player1BattleState;
-}
-
-bool AItemBaseGhost::IsOwnGhost(const AGhostActor* Ghost) const
-{
-    const APlayerBattleState* Local = LocalBattleState();
-    return Ghost && Local && Ghost->OwnerPlayerId == Local->PlayerId;
+    AWispenGameManager* GM = FindGameManager();
+    return GM ? GM->getBattleState(false) : nullptr;
 }
 
 AGhostActor* AItemBaseGhost::FindGhost(int32 ghostId) const

@@ -21,9 +21,8 @@ void AItemDispel::handle_direction(EDirectionU _direction)
 // Any marked square, whatever stands on it.
 void AItemDispel::handle_yes()
 {
-    const ASquareActor* Square = currentSelectedCell ? currentSelectedCell->SquareActor : nullptr;
-    if (!isUsed && Square && Square->ItemOnSquare != EItemTypeOnSquare::NONE)
-        Confirm(Square->SquareId, 0);
+    if (!isUsed && AcceptsTarget(currentSelectedCell))
+        Confirm(currentSelectedCell->SquareActor->SquareId, 0);
 }
 
 void AItemDispel::handle_no()

@@ -1,4 +1,5 @@
 #include "Battle/Item/ItemManager.h"
+#include "Battle/Item/ItemCatalog.h"
 #include "Battle/Item/ItemDispel.h"
 #include "Battle/Item/ItemProhibit.h"
 #include "Battle/Item/ItemSacrifice.h"
@@ -30,24 +31,23 @@ AItemManager::AItemManager() { PrimaryActorTick.bCanEverTick = true; }
 
 IItemInterface* AItemManager::createItem(EItemType itemType)
 {
-    const std::pair<UClass*, const char*> Classes[] = {
-        {ItemStealBlueprint, "AItemSteal"},         {ItemVisualizeBlueprint, "AItemVisualize"},
-        {ItemWarpBlueprint, "AItemWarp"},           {ItemProhibitBlueprint, "AItemProhibit"},
-        {ItemDispelBlueprint, "AItemDispel"},       {ItemTieBlueprint, "AItemTie"},
-        {ItemSacrificeBlueprint, "AItemSacrifice"}, {ItemSpyBlueprint, "AItemSpy"},
-    };
-    const size_t Index = static_cast<size_t>(itemType);
-    if (Index >= std::size(Classes))
+    // The level's classes, in the order of the types.
+    UClass* const Classes[] = {ItemStealBlueprint,     ItemVisualizeBlueprint, ItemWarpBlueprint,
+                               ItemProhibitBlueprint,  ItemDispelBlueprint,    ItemTieBlueprint,
+                               ItemSacrificeBlueprint, ItemSpyBlueprint};
+    static_assert(std::size(Classes) == std::size(ItemCatalog::Items));
+    const FItemInfo* Info = ItemCatalog::Find(static_cast<int32>(itemType));
+    if (!Info)
         return nullptr;
-    const auto& [Class, Name] = Classes[Index];
-    AItemBase* Item = SpawnAttachedActor<AItemBase>(ASelvarActorUtil::Instance, Class, this, FVector(), FRotator());
+    AItemBase* Item = SpawnAttachedActor<AItemBase>(ASelvarActorUtil::Instance, Classes[static_cast<size_t>(itemType)],
+                                                    this, FVector(), FRotator());
     if (!Item)
     {
-        UQVNBlueprintFunctionLibrary::DisplayError(FString("ItemManager: cannot spawn ") + Name);
+        UQVNBlueprintFunctionLibrary::DisplayError(FString("ItemManager: cannot spawn ") + Info->ClassName);
         return nullptr;
     }
     Item->EnableInput(UGameplayStatics::GetPlayerController(this, 0));
-    UQVNBlueprintFunctionLibrary::Display(FString("ItemManager: ") + Name + " was created");
+    UQVNBlueprintFunctionLibrary::Display(FString("ItemManager: ") + Info->ClassName + " was created");
     return Item;
 }
 

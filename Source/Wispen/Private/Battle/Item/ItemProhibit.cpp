@@ -22,7 +22,7 @@ void AItemProhibit::handle_direction(EDirectionU _direction)
 void AItemProhibit::handle_yes()
 {
     Display("ItemProhibit::handle_yes");
-    if (!isUsed && IsFreeUnmarked(currentSelectedCell))
+    if (!isUsed && AcceptsTarget(currentSelectedCell))
         Confirm(currentSelectedCell->SquareActor->SquareId, 0);
 }
 

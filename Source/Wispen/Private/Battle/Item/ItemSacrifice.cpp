@@ -31,14 +31,10 @@ void AItemSacrifice::CountAttacker(const AGhostActor* Attacker)
 {
     APlayerBattleState* Local = LocalBattleState();
     APlayerBattleState* Other = OpponentBattleState();
-    if (!Local || !Other || (Attacker->Color != 0 && Attacker->Color != 1))
+    if (!Local || !Other)
         return;
     const bool bLocalAttacker = Attacker->OwnerPlayerId == Local->PlayerId;
-    APlayerBattleState* Killer = bLocalAttacker ? Other : Local;
-    APlayerBattleState* Loser = bLocalAttacker ? Local : Other;
-    const bool bBlue = Attacker->Color == 0;
-    ++(bBlue ? Killer->KillBlueNum : Killer->KillRedNum);
-    ++(bBlue ? Loser->DeathBlueNum : Loser->DeathRedNum);
+    BoardRules::CountCapture(Attacker->Color, bLocalAttacker ? Other : Local, bLocalAttacker ? Local : Other);
 }
 
 // Two Sacrifices on one ghost count its attacker once: the newer one, asked first, counts.

@@ -26,7 +26,7 @@ void AItemWarp::handle_direction(EDirectionU _direction)
 void AItemWarp::handle_yes()
 {
     Display("ItemWarp::handle_yes");
-    if (isUsed || !IsFreeUnmarked(currentSelectedCell))
+    if (isUsed || !AcceptsTarget(currentSelectedCell))
         return;
     const int32 RandomValue = static_cast<int32>(std::random_device()());
     Confirm(currentSelectedCell->SquareActor->SquareId, RandomValue);

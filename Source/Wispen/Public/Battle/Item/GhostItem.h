@@ -15,8 +15,8 @@ struct FGhostItemTexts
 };
 
 // What Tie, Sacrifice and Spy share: aiming at an own ghost, marking it on both machines and
-// the use events. TItem gives its Texts, its Mark, the mark it refuses (Refuses) and its use
-// events (PlayerUseEvent, EnemyUseEvent).
+// the use events. TItem gives its Texts, its Mark and its use events (PlayerUseEvent,
+// EnemyUseEvent); which ghosts it accepts is the rules' (BoardRules::ItemTargetRefusal).
 template<typename TItem>
 class TGhostItem : public TItemAiming<AItemBaseGhost>
 {
@@ -33,9 +33,8 @@ public:
     void handle_yes() override
     {
         Display(TItem::Texts.Yes);
-        AGhostActor* Ghost = currentSelectedCell ? currentSelectedCell->GhostActor : nullptr;
-        if (!isUsed && IsOwnGhost(Ghost) && !TItem::Refuses(Ghost->ItemOnGhost))
-            Confirm(Ghost->GhostId, 0);
+        if (!isUsed && AcceptsTarget(currentSelectedCell))
+            Confirm(currentSelectedCell->GhostActor->GhostId, 0);
     }
     void handle_no() override
     {

@@ -64,6 +64,9 @@ protected:
     ACellActor* FindCellBySquareId(int32 squareId) const;
     // A cell whose square is normal or a start square: where the item cursor and warped ghosts go.
     static bool IsPlayable(const ACellActor* Cell);
+    // The item's confirmation: whether it accepts the cell (its square, or the ghost on it) as the
+    // target of the local player's use.
+    bool AcceptsTarget(const ACellActor* Cell);
 
     // Steal's and Visualize's init: ends the selection and uses the item at once.
     void UseWithoutTarget();
@@ -100,10 +103,6 @@ class AItemBaseCell : public AItemBase
 public:
     // The square id of the square that the item marks.
     virtual int32 get_squareid() { return 0; }
-
-protected:
-    // Warp and Prohibit accept only an empty square without a mark.
-    static bool IsFreeUnmarked(const ACellActor* Cell);
 };
 
 // Base of the items that target one of the local player's ghosts.
@@ -117,7 +116,6 @@ public:
 protected:
     APlayerBattleState* LocalBattleState() const;
     APlayerBattleState* OpponentBattleState() const;
-    bool IsOwnGhost(const AGhostActor* Ghost) const;
     AGhostActor* FindGhost(int32 ghostId) const;
 };
 

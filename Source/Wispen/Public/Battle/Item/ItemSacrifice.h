@@ -25,7 +25,6 @@ public:
     static constexpr EItemTypeOnGhost Mark = EItemTypeOnGhost::SACRIFICE;
     static constexpr auto PlayerUseEvent = &AItemSacrifice::onPlayerUseSacrifice;
     static constexpr auto EnemyUseEvent = &AItemSacrifice::onEnemyUseSacrifice;
-    static bool Refuses(EItemTypeOnGhost M) { return M == EItemTypeOnGhost::SPY; }
 
 private:
     void CountAttacker(const AGhostActor* Attacker);

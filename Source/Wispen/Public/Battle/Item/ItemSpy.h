@@ -29,7 +29,6 @@ public:
     static constexpr EItemTypeOnGhost Mark = EItemTypeOnGhost::SPY;
     static constexpr auto PlayerUseEvent = &AItemSpy::onPlayerUseSpy;
     static constexpr auto EnemyUseEvent = &AItemSpy::onEnemyUseSpy;
-    static bool Refuses(EItemTypeOnGhost M) { return M == EItemTypeOnGhost::SACRIFICE; }
     void OnMarked(bool isRPC) { usedByRPC = isRPC; }
 
 private:

@@ -16,7 +16,9 @@ public:
     void notifyBP_PC() override;
     void notifyBP_RPC() override;
 
-    int32 leftTurn = 6;
+    // Move ends a Steal lasts after its use, unless its Blueprint class or content set another.
+    static constexpr int32 StartingLeftTurn = 6;
+    int32 leftTurn = StartingLeftTurn;
 
     void onPlayerUseSteal() { BLUEPRINT_EVENT_BODY(onPlayerUseSteal); }
     void onEnemyUseSteal() { BLUEPRINT_EVENT_BODY(onEnemyUseSteal); }

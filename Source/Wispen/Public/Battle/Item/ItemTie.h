@@ -25,5 +25,4 @@ public:
     static constexpr EItemTypeOnGhost Mark = EItemTypeOnGhost::TIE;
     static constexpr auto PlayerUseEvent = &AItemTie::onPlayerUseTie;
     static constexpr auto EnemyUseEvent = &AItemTie::onEnemyUseTie;
-    static bool Refuses(EItemTypeOnGhost) { return false; } // any mark is overwritten
 };
