@@ -48,7 +48,6 @@ TEST(Options, WholeNumbersOutOfRangeOrNotNumbersAreRefused)
     }
 }
 
-
 TEST(Options, EveryValueIsCheckedAndTheOptionNamed)
 {
     struct FCase
@@ -64,7 +63,7 @@ TEST(Options, EveryValueIsCheckedAndTheOptionNamed)
     const std::string Gc = "-gcinterval= takes a number of seconds, 0 or more";
     const FCase Cases[] = {
         {{"-headless", "-autoplay", "-frames=12"}, ""},
-        {{"-frames=", "-headless"}, "-frames= needs a value: "}, // the value is not the next option
+        {{"-frames=", "-headless"}, "-frames= needs a value: "},  // the value is not the next option
         {{"-frames=5 6"}, "-frames=5 6 is not a whole number: "}, // as the game reads the quoted argument
         {{"-PhotonTimeoutMs=abc"}, "-PhotonTimeoutMs=abc is not a whole number: "},
         {{"-PhotonTimeoutMs=-5"}, "-PhotonTimeoutMs=-5 is out of range: "},
@@ -127,9 +126,8 @@ TEST(Options, HelpIsAskedForByItsThreeNames)
         const char* CommandLine;
         bool bHelp;
     };
-    const FCase Cases[] = {{"-h", true},         {"--help", true},    {"-help", true},
-                           {"-online -h", true}, {"-headless", false}, {"-helpme", false},
-                           {"", false},          {"-h=1", false}};
+    const FCase Cases[] = {{"-h", true},         {"--help", true},   {"-help", true}, {"-online -h", true},
+                           {"-headless", false}, {"-helpme", false}, {"", false},     {"-h=1", false}};
     for (const FCase& C : Cases)
         EXPECT_EQ(WispenOptions::WantsHelp(C.CommandLine), C.bHelp) << C.CommandLine;
 }

@@ -59,7 +59,6 @@ TEST(Screen, TheLogTellsTheStoryAndVShowsEveryNotice)
          "> You moved c3 → c4 and took the", "  opponent's blue ghost on c4", "> The opponent moved c5 → b5 (x2)"},
     });
     EXPECT_EQ(Picture(Screen), Everything);
-
 }
 
 TEST(Screen, TextFromOutsideIsShownSafely)
@@ -89,16 +88,22 @@ TEST(Screen, ASmallWindowNamesTheSizeItNeedsAndABigEnoughOneShowsTheGame)
     // 40 columns need 5 + 9 + 3 + 1 + 2 = 20 rows; 34 columns (the board's width) wrap the
     // score and the keys once more: 5 + 9 + 4 + 1 + 2 = 21.
     const FCase Cases[] = {
-        {40, 19, {"    This window is 40×19: too small.", "      Wispen needs at least 40×20.",
-                  "       The game goes on; q quits."}},
+        {40,
+         19,
+         {"    This window is 40×19: too small.", "      Wispen needs at least 40×20.",
+          "       The game goes on; q quits."}},
         {40, 20, {}},
-        {30, 10, {"  This window is 30×10: too", "            small.", " Wispen needs at least 34×21.",
-                  "  The game goes on; q quits."}},
-        {34, 20, {" This window is 34×20: too small.", "   Wispen needs at least 34×21.",
-                  "    The game goes on; q quits."}},
+        {30,
+         10,
+         {"  This window is 30×10: too", "            small.", " Wispen needs at least 34×21.",
+          "  The game goes on; q quits."}},
+        {34,
+         20,
+         {" This window is 34×20: too small.", "   Wispen needs at least 34×21.", "    The game goes on; q quits."}},
         {34, 21, {}},
-        {33, 60, {"This window is 33×60: too small.", "  Wispen needs at least 34×21.",
-                  "   The game goes on; q quits."}},
+        {33,
+         60,
+         {"This window is 33×60: too small.", "  Wispen needs at least 34×21.", "   The game goes on; q quits."}},
     };
     for (const FCase& C : Cases)
     {
@@ -144,7 +149,19 @@ TEST(Screen, TheHelpShowsAtTheSmallestSizeAndBesideTheBoardWhenThereIsRoom)
     // Room for all of it: the board and the keys stay, the help is where the log was.
     Screen.SetSize(60, 100);
     const std::vector<std::string> Big = Picture(Screen);
-    EXPECT_EQ(Big[13], "arrows move  Enter yes  Esc no  1-8 item  w/a/s/d aim  PgUp/PgDn log  v notices  ? help  q quit");
+    EXPECT_EQ(Big[13],
+              "arrows move  Enter yes  Esc no  1-8 item  w/a/s/d aim  PgUp/PgDn log  v notices  ? help  q quit");
     EXPECT_EQ(Big[14].rfind("-- Help (? closes) ", 0), 0u);
     EXPECT_EQ(Big[15], "Keys");
+}
+
+// Without a terminal every notice and every story line is printed, made safe the same way.
+TEST(Screen, PlainLinesAreMadeSafeToo)
+{
+    FScreen Plain(false);
+    testing::internal::CaptureStdout();
+    Plain.OnNotice("[INFO] player 2 \x1b]0;owned\x07 has joined the game");
+    Plain.OnStory("You moved c2 → c3");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "[INFO] player 2 ^[]0;owned^G has joined the game\n> You moved c2 → c3\n");
 }

@@ -51,24 +51,32 @@ TEST(StoryWords, EachKindOfEvent)
     };
     // Squares: c5 is column 2, row 4; b5 column 1, row 4; h1 column 7, row 0; a6 column 0, row 5.
     const FCase Cases[] = {
-        {Phase(ENetworkSequence::Arranging), "Arrange your ghosts: Enter on one of them, then Enter on another swaps them"},
+        {Phase(ENetworkSequence::Arranging),
+         "Arrange your ghosts: Enter on one of them, then Enter on another swaps them"},
         {Phase(ENetworkSequence::Game, true), "The match begins: you move first"},
         {Phase(ENetworkSequence::Game, false), "The match begins: the opponent moves first"},
         {Phase(ENetworkSequence::Summons), ""},
         // The same move of player 2's ghost, on player 2's machine and on player 1's.
         {Event(EKind::Move, true, {2, 4}, {1, 4}), "You moved c5 → b5"},
         {Event(EKind::Move, false, {2, 4}, {1, 4}), "The opponent moved c5 → b5"},
-        {Taking(Event(EKind::Move, true, {2, 4}, {2, 3}), 1), "You moved c5 → c4 and took the opponent's red ghost on c4"},
-        {Taking(Event(EKind::Move, false, {2, 4}, {2, 3}), 1), "The opponent moved c5 → c4 and took your red ghost on c4"},
-        {Taking(Event(EKind::Move, false, {0, 1}, {0, 0}), 0), "The opponent moved a2 → a1 and took your blue ghost on a1"},
-        {Event(EKind::Blocked, true, {2, 3}, {2, 4}), "Your attack c4 → c5 was blocked: the opponent's ghost there is tied"},
-        {Event(EKind::Blocked, false, {2, 4}, {2, 3}), "The opponent's attack c5 → c4 was blocked: your ghost there is tied"},
+        {Taking(Event(EKind::Move, true, {2, 4}, {2, 3}), 1),
+         "You moved c5 → c4 and took the opponent's red ghost on c4"},
+        {Taking(Event(EKind::Move, false, {2, 4}, {2, 3}), 1),
+         "The opponent moved c5 → c4 and took your red ghost on c4"},
+        {Taking(Event(EKind::Move, false, {0, 1}, {0, 0}), 0),
+         "The opponent moved a2 → a1 and took your blue ghost on a1"},
+        {Event(EKind::Blocked, true, {2, 3}, {2, 4}),
+         "Your attack c4 → c5 was blocked: the opponent's ghost there is tied"},
+        {Event(EKind::Blocked, false, {2, 4}, {2, 3}),
+         "The opponent's attack c5 → c4 was blocked: your ghost there is tied"},
         {Reach(true, true, EReachReason::GetBlue), "You have a reach: take one more blue ghost and you win"},
         {Reach(true, true, EReachReason::GetRed), "You have a reach: lose one more red ghost and you win"},
         {Reach(true, true, EReachReason::GoalBlue), "You have a reach: your blue ghost is next to a goal"},
         {Reach(true, true, EReachReason::GoalRed), "You have a reach: your red ghost is next to a goal"},
-        {Reach(false, true, EReachReason::GetBlue), "The opponent has a reach: one more of your blue ghosts and they win"},
-        {Reach(false, true, EReachReason::GetRed), "The opponent has a reach: if they lose one more red ghost, they win"},
+        {Reach(false, true, EReachReason::GetBlue),
+         "The opponent has a reach: one more of your blue ghosts and they win"},
+        {Reach(false, true, EReachReason::GetRed),
+         "The opponent has a reach: if they lose one more red ghost, they win"},
         // The colour of the opponent's ghost next to a goal is theirs to know.
         {Reach(false, true, EReachReason::GoalBlue), "The opponent has a reach: one of their ghosts is next to a goal"},
         {Reach(false, true, EReachReason::GoalRed), "The opponent has a reach: one of their ghosts is next to a goal"},
@@ -78,7 +86,8 @@ TEST(StoryWords, EachKindOfEvent)
         {End(true, FMatchEvent::EWin::LostRed), "You win: the opponent took all four of your red ghosts"},
         {End(false, FMatchEvent::EWin::LostRed), "You lose: you took all four of the opponent's red ghosts"},
         {End(true, FMatchEvent::EWin::Goal, {0, 5}), "You win: your blue ghost left through the goal at a6"},
-        {End(false, FMatchEvent::EWin::Goal, {7, 0}), "You lose: the opponent's blue ghost left through the goal at h1"},
+        {End(false, FMatchEvent::EWin::Goal, {7, 0}),
+         "You lose: the opponent's blue ghost left through the goal at h1"},
     };
     for (const FCase& C : Cases)
         EXPECT_EQ(std::string(*FMatchStory::Words(C.Event)), C.Words);
@@ -89,7 +98,7 @@ TEST(StoryWords, AReachIsToldWhenItBeginsOrChangesAndTheEndIsTheResult)
     FMatchStory Story;
     const TArray<FMatchEvent> Turns = {
         Reach(true, false, EReachReason::None),     Reach(false, false, EReachReason::None),
-        Reach(true, true, EReachReason::GetBlue),   Reach(false, false, EReachReason::None), // told
+        Reach(true, true, EReachReason::GetBlue),   Reach(false, false, EReachReason::None),   // told
         Reach(true, true, EReachReason::GetBlue),   Reach(false, true, EReachReason::GoalRed), // theirs told
         Reach(true, true, EReachReason::GoalBlue),  Reach(false, true, EReachReason::GoalRed), // mine changed
         Reach(true, false, EReachReason::GoalBlue), Reach(false, true, EReachReason::GoalRed), // lost: nothing

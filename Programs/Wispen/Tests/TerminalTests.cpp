@@ -116,7 +116,7 @@ TEST(Terminal, RawModeIsEnteredOnlyOnATerminalAndLeftAsFound)
         FTerminal Terminal(FakeIo(true));
         std::string Error;
         ASSERT_EQ(Terminal.Enter(Error), FTerminal::EResult::Active);
-        EXPECT_EQ(GModes.c_lflag, tcflag_t(ISIG)); // signals stay on: Ctrl-C, Ctrl-\ and Ctrl-Z still work
+        EXPECT_EQ(GModes.c_lflag, tcflag_t(ISIG));  // signals stay on: Ctrl-C, Ctrl-\ and Ctrl-Z still work
         EXPECT_EQ(GModes.c_iflag, tcflag_t(ICRNL)); // no flow control: Ctrl-S cannot stop the output
         EXPECT_EQ(GModes.c_cc[VMIN], 0);
         Terminal.Leave();
@@ -169,8 +169,7 @@ TEST(FrameWriter, ATerminalThatDoesNotReadNeverStopsTheWriterAndGetsTheNewestFra
 
     // The last bytes wait a bounded time for a reader that never comes, and then give up.
     while (write(Pipe[1], Buffer, sizeof(Buffer)) > 0)
-    {
-    }
+    {}
     const auto Before = std::chrono::steady_clock::now();
     Out.Finish("<leave>", 200);
     const auto Waited = std::chrono::steady_clock::now() - Before;
@@ -199,7 +198,10 @@ TEST(TerminalText, HostileTextIsShownWithVisiblePlaceholders)
         {"CSI clear and colour", "\x1b[2J\x1b[31mred", "^[[2J^[[31mred"},
         {"CR and LF forging a line", "a\r\n[INFO] forged", "a^M^J[INFO] forged"},
         {"NUL, tab, DEL", std::string("x\0y\tz\x7f", 6), "x^@y^Iz^?"},
-        {"C1 CSI in UTF-8", "\xc2\x9b" "2J", "<U+009B>2J"},
+        {"C1 CSI in UTF-8",
+         "\xc2\x9b"
+         "2J",
+         "<U+009B>2J"},
         {"invalid UTF-8 bytes", "\xff\xfe ok \xc3", "\xEF\xBF\xBD\xEF\xBF\xBD ok \xEF\xBF\xBD"},
         {"an overlong ESC", "\xc0\x9b", "\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"a surrogate", "\xed\xa0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
@@ -221,11 +223,15 @@ TEST(TerminalText, WordsWrapAtBlanksAndWideCharactersAreNeverCut)
     };
     const FCase Cases[] = {
         {"fits as it is,   blanks kept", 40, 2, {"fits as it is,   blanks kept"}},
-        {"In effect: Prohibit d3 (opponent's), Spy c2 (yours)", 40, 2,
+        {"In effect: Prohibit d3 (opponent's), Spy c2 (yours)",
+         40,
+         2,
          {"In effect: Prohibit d3 (opponent's), Spy", "  c2 (yours)"}},
         {"one two three", 7, 0, {"one two", "three"}},
         {"abcdefghij", 4, 0, {"abcd", "efgh", "ij"}},
-        {"[WARN] \u30d7\u30ec\u30a4\u30e4\u30fcA\u306f\u30ea\u30fc\u30c1\u3067\u3059\uff01", 20, 0,
+        {"[WARN] \u30d7\u30ec\u30a4\u30e4\u30fcA\u306f\u30ea\u30fc\u30c1\u3067\u3059\uff01",
+         20,
+         0,
          {"[WARN]", "\u30d7\u30ec\u30a4\u30e4\u30fcA\u306f\u30ea\u30fc\u30c1", "\u3067\u3059\uff01"}},
     };
     for (const FCase& C : Cases)
