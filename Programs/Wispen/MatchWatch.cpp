@@ -119,8 +119,7 @@ TArray<FString> FMatchWatch::Update(UWorld* World, int32 GazeSquareId)
     if (!L.Game || !L.State)
         return {};
     // The director's events are taken even by a watch that tells them to no one.
-    TArray<FString> Told =
-        L.Director ? Story.Tell(const_cast<AMatchDirector*>(L.Director)->TakeEvents()) : TArray<FString>();
+    TArray<FString> Told = L.Director ? Story.Tell(L.Director->TakeEvents()) : TArray<FString>();
     ReadSeat(L, GazeSquareId);
     ReadTurn(L);
     ReadScore(L);

@@ -51,7 +51,7 @@ private:
     {
         AWispenGameManager* Game = nullptr;
         AWispenStateManager* State = nullptr;
-        const AMatchDirector* Director = nullptr;
+        AMatchDirector* Director = nullptr;
         const ABoardManager* Board = nullptr;
         AItemManager* Items = nullptr;
         const APlayerBattleState* Me = nullptr;

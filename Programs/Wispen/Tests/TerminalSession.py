@@ -202,11 +202,14 @@ def case_online(slave, master, freeze):
     try:
         cooked = modes(slave)
         game = Game(slave, master, [GAME, "-autoplay", "-online", "-server=" + server.endpoint])
-        game.read_until(b"waiting for an opponent")
+        # The wait for an opponent counts down.
+        first = game.read_until(b"waiting for an opponent, 59 s left")
+        game.read_until(b"waiting for an opponent, 58 s left", first)
         opponent_log = open(os.path.join(workdir, "opponent.log"), "w+")
         opponent = subprocess.Popen([GAME, "-headless", "-autoplay", "-online", "-server=" + server.endpoint],
                                     stdout=opponent_log, stderr=subprocess.STDOUT)
-        game.read_until(b"The match begins", wait=60)
+        # From the moment both are in the room, for longer than the peer timeout.
+        game.read_until(b"Setting up the match", wait=60)
         freeze(game, opponent)
         code = game.exit_code(wait=120)
         opponent_code = opponent.wait(60)
