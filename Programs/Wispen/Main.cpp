@@ -260,8 +260,8 @@ int FRun::Finish()
     Ending.Result = *Screen.Result();
     if (AMatchDirector* Director = AMatchDirector::Find(World))
     {
-        // The player stops the run: online, the connection is closed first.
-        if (Stop == EStop::Quit || Stop == EStop::Signal || Stop == EStop::TerminalLost)
+        // The player or the terminal stops the run: online, the connection is closed first.
+        if (Stop != EStop::RunOver && Stop != EStop::FrameLimit)
             Director->EndRun();
         Ending.ExitCode = Director->ExitCode;
         Ending.Reason = *Director->EndReason;

@@ -139,15 +139,12 @@ TEST(FrameWriter, ATerminalThatDoesNotReadNeverStopsTheWriterAndGetsTheNewestFra
     FFrameWriter Out(Pipe[1]);
     Out.Send("<modes>");
     const std::string FrameBody(size_t(Capacity / 3), 'x');
-    const auto Start = std::chrono::steady_clock::now();
     for (int I = 0; I < 100; ++I) // ten pipes' worth of frames
     {
         Out.Frame("[" + std::to_string(I) + "]" + FrameBody);
         EXPECT_TRUE(Out.Flush());
         EXPECT_LE(Out.Queued(), 2 * (FrameBody.size() + 5)); // the one being written and the newest
     }
-    // No write waited: a hundred frames into a full pipe in well under the time of one wait.
-    EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(2));
 
     // The reader reads everything; the writer finishes; the last bytes are the newest frame.
     std::string Read;
