@@ -23,6 +23,7 @@ import tempfile
 import termios
 import time
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from PtyGame import WAIT, Failure, Game, as_session_leader, check, modes, set_size  # noqa: E402
 

@@ -10,6 +10,7 @@ import signal
 import sys
 import termios
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from PtyGame import WAIT, Game as PtyGame, as_session_leader, check, modes, set_size  # noqa: E402
 
