@@ -6,13 +6,10 @@
 #include "DefaultLevel.h"
 #include "MatchDirector.h"
 #include "MatchWatch.h"
-#include "Options.h"
+#include "PlayerController.h"
 #include "Screen.h"
-#include "Terminal.h"
 #include "TestWorld.h"
 #include "WispenGameManager.h"
-#include <cerrno>
-#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -241,6 +238,50 @@ TEST_F(FrontEnd, AimingAnItemSaysWhatToDo)
     Watch.Update(W.World());
     EXPECT_EQ(std::string(*Watch.StatusLines()[3]),
               "Aiming Tie: Enter puts it on one of your ghosts; w/a/s/d move, Esc cancels");
+}
+
+// The board keeps its rows when the aiming line comes and goes; a status line too long for the
+// window wraps at a blank, and the row it took stays.
+TEST_F(FrontEnd, TheBoardKeepsItsRowsAndLongStatusLinesWrapAtBlanks)
+{
+    ASSERT_TRUE(RunUntil("[INFO] Phase Game"));
+    FScreen Screen(true);
+    Screen.SetSize(30, 100);
+    std::vector<std::string> Rows;
+    const auto BoardRow = [&] {
+        W.Frames(1);
+        Screen.EndFrame(W.World());
+        Rows = Screen.Compose(FBoardView::Render(Board(), Screen.GetWatch().Status().Board));
+        for (size_t I = 0; I < Rows.size(); ++I)
+            if (Rows[I].rfind("   h   g   f", 0) == 0)
+                return int(I);
+        return -1;
+    };
+    const int Start = BoardRow();
+    EXPECT_EQ(Start, 5); // turn, score, in effect, the aiming line (empty), a blank
+    W.First<AMatchDirector>()->ChooseItem(int32(EItemType::TIE));
+    EXPECT_EQ(BoardRow(), Start);
+    EXPECT_EQ(Rows[3], "Aiming Tie: Enter puts it on one of your ghosts; w/a/s/d move, Esc cancels");
+    W.Player()->InputKey(EKeys::Escape, IE_Pressed); // cancels the aiming
+    W.Frames(1);
+    W.Player()->InputKey(EKeys::Escape, IE_Released);
+    EXPECT_EQ(BoardRow(), Start);
+    EXPECT_EQ(Rows[3], "");
+
+    const std::pair<EItemType, int32> Uses[] = {
+        {EItemType::PROHIBIT, 2 * 8 + 3}, {EItemType::WARP, 3 * 8 + 6}, {EItemType::TIE, 9},
+        {EItemType::SACRIFICE, 10},       {EItemType::SPY, 11},         {EItemType::STEAL, 0}};
+    for (const auto& [Item, Target] : Uses)
+    {
+        Game()->setItem(Item, true); // the opponent's uses, as received
+        Game()->UseItem(Target, 0, 0, true);
+    }
+    EXPECT_EQ(BoardRow(), Start + 1);
+    EXPECT_EQ(Rows[2], "In effect: Prohibit d3 (opponent's), Warp g4 (opponent's), Tie d5 (opponent's), Sacrifice");
+    EXPECT_EQ(Rows[3], "  (opponent's), Spy (opponent's), Steal (opponent's), 6 moves");
+    W.First<AMatchDirector>()->ChooseItem(int32(EItemType::SPY)); // the aiming line comes back below
+    EXPECT_EQ(BoardRow(), Start + 1);
+    EXPECT_EQ(Rows[4].rfind("Aiming Spy: ", 0), 0u);
 }
 
 // The story of an offline match, told from the director's events as the game raises them: the
