@@ -47,9 +47,12 @@ const UE::Content::FContentRegistrar DefaultContent([] {
             .On("EventExecuteNetworkSequenceAction",
                 [](AWispenStateManager* S, ENetworkSequence Next) { ShowPhase(S, Next); })
             .On("ExecuteChangeTurnEvent",
-                [](AWispenStateManager* S, bool, bool isActive, bool, bool) {
+                [](AWispenStateManager* S, bool, bool isActive, bool isPlayer1Reach, bool isPlayer2Reach) {
                     if (AMatchDirector* Director = AMatchDirector::Find(S))
+                    {
+                        Director->OnReach(isPlayer1Reach, isPlayer2Reach); // this machine's and the opponent's
                         Director->OnTurnChanged(isActive);
+                    }
                 })
             .On("ExecuteEndGameEvent",
                 [](AWispenStateManager* S, bool isWin) {
@@ -95,12 +98,20 @@ const UE::Content::FContentRegistrar DefaultContent([] {
                   .On("OnChangeColor", [](AGhostActor* Self, FVector Rgb) { FBoardView::ShowColour(Self, Rgb); })
                   .On("OnSelected", [](AGhostActor* Self, bool) { FBoardView::ShowSelected(Self, true); })
                   .On("OnDeselected", [](AGhostActor* Self, bool) { FBoardView::ShowSelected(Self, false); })
-                  .On("OnDie", [](AGhostActor* Self, FVector) { FBoardView::ShowDead(Self); })
+                  .On("OnDie",
+                      [](AGhostActor* Self, FVector) {
+                          FBoardView::ShowDead(Self);
+                          if (AMatchDirector* Director = AMatchDirector::Find(Self))
+                              Director->OnGhostTaken(Self);
+                      })
                   .On("OnFinish", [](AGhostActor* Self, bool isWin) { FBoardView::ShowFinish(Self, isWin); })
-                  .On("OnMove", [](AGhostActor* Self, bool, FVector, FVector, bool) {
+                  .On("OnMove", [](AGhostActor* Self, bool IsMine, FVector Start, FVector End, bool isAttack) {
                       FBoardView::ShowSelected(Self, false); // a moving ghost is shown unselected
                       if (AMatchDirector* Director = AMatchDirector::Find(Self))
+                      {
+                          Director->OnGhostMoved(IsMine, Start, End, isAttack);
                           Director->AnimateGhost(Self);
+                      }
                   });
     C.BattleStateWidget =
         TContentClass<ABattleStateWidgetActor>("BP_BattleStateWidget", "/Game/Blueprints/BP_BattleStateWidget")

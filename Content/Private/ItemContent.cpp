@@ -72,7 +72,10 @@ const UE::Content::FContentRegistrar ItemContent([] {
     Tie.On("onAttacked", [](AItemTie* Self, AGhostActor* attackingGhost) {
         UQVNBlueprintFunctionLibrary::Display("The attack was blocked by Tie");
         if (AMatchDirector* Director = AMatchDirector::Find(Self); Director && attackingGhost)
+        {
+            Director->OnAttackBlocked(attackingGhost, Self->targetGhost);
             Director->AnimateGhost(attackingGhost);
+        }
     });
     static TContentClass<AItemSacrifice> Sacrifice("BP_ItemSacrifice", "/Game/Items/BP_ItemSacrifice");
     Notices(Cursor(Sacrifice),

@@ -48,6 +48,13 @@ void Stage(AWispenStateManager* S, const char* Name, A Arg)
     Report(Name, CallFunctionByName<void(A)>(S, FName(Name), Arg));
 }
 
+FMatchEvent MatchEvent(FMatchEvent::EKind Kind)
+{
+    FMatchEvent E;
+    E.Kind = Kind;
+    return E;
+}
+
 // A random back-off before joining again: two players that left their rooms at the same moment
 // come back at different times, so that one finds the other's room.
 double BackOffSeconds()
@@ -110,6 +117,7 @@ void AMatchDirector::OnPhase(AWispenStateManager* S, ENetworkSequence Phase)
         ArrangementEndsAt = Now() + (bAutoplay ? 0.0 : ArrangementSeconds);
         UQVNBlueprintFunctionLibrary::Display(FString::Printf(
             "Arrange your ghosts: Enter on two of them swaps them (%.0f s)", bAutoplay ? 0.0 : ArrangementSeconds));
+        Events[Events.Add(MatchEvent(FMatchEvent::EKind::Phase))].Phase = Phase;
         break;
     case ENetworkSequence::Game:
         HandshakeEndsAt = -1; // the start is over
@@ -117,6 +125,12 @@ void AMatchDirector::OnPhase(AWispenStateManager* S, ENetworkSequence Phase)
         Stage(S, "CheckTurnChange", true);
         if (bAutoplay)
             LocalTurnAt = Now() + AiThinkSeconds;
+        if (const AWispenGameManager* Game = S->GetGameManager())
+        {
+            FMatchEvent& Begun = Events[Events.Add(MatchEvent(FMatchEvent::EKind::Phase))];
+            Begun.Phase = Phase;
+            Begun.bLocal = S->TurnPlayerNumber == Game->LocalPlayerId;
+        }
         break;
     default: break;
     }
@@ -139,18 +153,6 @@ void AMatchDirector::AwaitOpponent(double Seconds)
 {
     if (bOnline)
         HandshakeEndsAt = Now() + Seconds;
-}
-
-double AMatchDirector::MeetingSecondsLeft() const
-{
-    switch (OnlineStage)
-    {
-    case EStage::Joining:
-    case EStage::Waiting:
-    case EStage::Leaving:
-    case EStage::BackingOff: return std::max(0.0, MeetingEndsAt - Now());
-    default: return -1.0;
-    }
 }
 
 void AMatchDirector::ChooseItem(int32 ItemType)
@@ -301,6 +303,13 @@ void AMatchDirector::Finish(int32 Code, const FString& Reason)
 
 void AMatchDirector::EndRun() { Finish(EMatchExit::Played, "You left the match"); }
 
+double AMatchDirector::MeetingSecondsLeft() const
+{
+    const bool bMeeting = OnlineStage == EStage::Joining || OnlineStage == EStage::Waiting ||
+                          OnlineStage == EStage::Leaving || OnlineStage == EStage::BackingOff;
+    return bMeeting && MeetingEndsAt >= 0 ? std::max(0.0, MeetingEndsAt - Now()) : -1.0;
+}
+
 void AMatchDirector::TickOnline()
 {
     AWispenStateManager* S = StateManager();
@@ -350,6 +359,7 @@ void AMatchDirector::OnGameEnded(bool bWin)
     bGameOver = true;
     bLocalWon = bWin;
     AiTurnAt = LocalTurnAt = -1;
+    TellEnd(bWin);
     UQVNBlueprintFunctionLibrary::Display(bWin ? "You win" : "You lose");
     // Online the match stays up a little, so that the opponent sees the end before we leave.
     if (bOnline)
@@ -512,24 +522,119 @@ void AMatchDirector::AimHeadset()
                           FQuat::FindBetweenVectors(FVector(1, 0, 0), Cursor->SquareActor->GetActorLocation() - Head);
 }
 
-void AMatchDirector::OnOpponentSample(const FHmdData& Data)
+const ASquareActor* AMatchDirector::SquareNear(const FVector& Location) const
 {
-    ++ReceivedSamples;
     AWispenStateManager* S = StateManager();
     AWispenGameManager* Game = S ? S->GetGameManager() : nullptr;
     ABoardManager* Board = Game ? Game->GetBoardManager() : nullptr;
-    OpponentGazeSquareId = -1;
-    if (!Board || Data.lookAtPosition == FVector()) // no square under the opponent's gaze
-        return;
+    if (!Board)
+        return nullptr;
     const float Reach = Board->SquareMargin / 2 + 1.f;
-    for (ACellActor* Cell : Board->Cells)
+    for (const ACellActor* Cell : Board->Cells)
         if (Cell && Cell->SquareActor)
         {
-            const FVector D = Cell->SquareActor->GetActorLocation() - Data.lookAtPosition;
+            const FVector D = Cell->SquareActor->GetActorLocation() - Location;
             if (std::fabs(D.X) <= Reach && std::fabs(D.Y) <= Reach)
-            {
-                OpponentGazeSquareId = Cell->SquareActor->SquareId;
-                return;
-            }
+                return Cell->SquareActor;
         }
+    return nullptr;
+}
+
+void AMatchDirector::OnOpponentSample(const FHmdData& Data)
+{
+    ++ReceivedSamples;
+    const ASquareActor* Square = Data.lookAtPosition == FVector() ? nullptr // no square under the gaze
+                                                                  : SquareNear(Data.lookAtPosition);
+    OpponentGazeSquareId = Square ? Square->SquareId : -1;
+}
+
+namespace
+{
+FMatchEvent::FSquare Where(const ASquareActor* Square)
+{
+    return Square ? FMatchEvent::FSquare{Square->Column, Square->Row} : FMatchEvent::FSquare{};
+}
+FMatchEvent::FSquare WhereGhost(const ABoardManager* Board, const AGhostActor* Ghost)
+{
+    const ACellActor* Cell = Board && Ghost ? Board->FindCellOfGhost(Ghost->GhostId) : nullptr;
+    return Where(Cell ? Cell->SquareActor : nullptr);
+}
+} // namespace
+
+// A ghost taken by a move: its OnDie comes just before the mover's OnMove.
+void AMatchDirector::OnGhostTaken(const AGhostActor* Ghost)
+{
+    if (const AWispenStateManager* S = StateManager();
+        Ghost && S && S->CurrentNetworkSequence == ENetworkSequence::Game)
+        TakenColour = Ghost->Color;
+}
+
+// Moves during play; the arrangement's exchanges are not told.
+void AMatchDirector::OnGhostMoved(bool bIsMine, const FVector& Start, const FVector& End, bool bAttack)
+{
+    const AWispenStateManager* S = StateManager();
+    if (!S || S->CurrentNetworkSequence != ENetworkSequence::Game)
+        return;
+    FMatchEvent& Move = Events[Events.Add(MatchEvent(FMatchEvent::EKind::Move))];
+    Move.bLocal = bIsMine;
+    Move.From = Where(SquareNear(Start));
+    Move.To = Where(SquareNear(End));
+    Move.TakenColour = bAttack ? TakenColour : -1;
+    TakenColour = -1;
+}
+
+void AMatchDirector::OnAttackBlocked(const AGhostActor* Attacker, const AGhostActor* Target)
+{
+    AWispenStateManager* S = StateManager();
+    AWispenGameManager* Game = S ? S->GetGameManager() : nullptr;
+    const ABoardManager* Board = Game ? Game->GetBoardManager() : nullptr;
+    if (!Attacker || !Game)
+        return;
+    const APlayerBattleState* Me = Game->getBattleState(true);
+    FMatchEvent& Blocked = Events[Events.Add(MatchEvent(FMatchEvent::EKind::Blocked))];
+    Blocked.bLocal = Me && Attacker->OwnerPlayerId == Me->PlayerId;
+    Blocked.From = WhereGhost(Board, Attacker);
+    Blocked.To = WhereGhost(Board, Target);
+}
+
+void AMatchDirector::OnReach(bool bLocalReach, bool bOpponentReach)
+{
+    AWispenStateManager* S = StateManager();
+    AWispenGameManager* Game = S ? S->GetGameManager() : nullptr;
+    if (!Game)
+        return;
+    for (const bool bLocal : {true, false})
+        if (const APlayerBattleState* Player = Game->getBattleState(bLocal))
+        {
+            FMatchEvent& Reach = Events[Events.Add(MatchEvent(FMatchEvent::EKind::Reach))];
+            Reach.bLocal = bLocal;
+            Reach.bReach = bLocal ? bLocalReach : bOpponentReach;
+            Reach.Reach = Player->ReachReason;
+        }
+}
+
+// Why the winner won, in the order the game manager tests the conditions.
+void AMatchDirector::TellEnd(bool bWin)
+{
+    AWispenStateManager* S = StateManager();
+    AWispenGameManager* Game = S ? S->GetGameManager() : nullptr;
+    const ABoardManager* Board = Game ? Game->GetBoardManager() : nullptr;
+    const APlayerBattleState* Winner = Game ? Game->getBattleState(bWin) : nullptr;
+    if (!Winner || !Board)
+        return;
+    FMatchEvent End = MatchEvent(FMatchEvent::EKind::End);
+    End.bLocal = bWin;
+    if (Winner->KillBlueNum >= Game->WinKillBlueNum)
+        End.Win = FMatchEvent::EWin::TookBlue;
+    else if (Winner->DeathRedNum >= Game->WinDeathRedNum)
+        End.Win = FMatchEvent::EWin::LostRed;
+    else
+    {
+        // A blue ghost never enters a goal on its own side: any goal holding one of the winner's is the one.
+        End.Win = FMatchEvent::EWin::Goal;
+        for (const ACellActor* Cell : Board->GetGoalCells())
+            if (const AGhostActor* G = Cell->GhostActor; G && G->OwnerPlayerId == Winner->PlayerId && G->Color == 0)
+                End.To = Where(Cell->SquareActor);
+    }
+    Events.Add(End);
 }

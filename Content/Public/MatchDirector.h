@@ -1,11 +1,14 @@
 #pragma once
 #include "Actor.h"
 #include "HmdData.h"
+#include "MatchEvent.h"
 #include "MatchExit.h"
 #include "WispenTypes.h"
 #include <algorithm>
+#include <utility>
 
 class AGhostActor;
+class ASquareActor;
 class AWispenStateManager;
 
 // The default level's match director: what the level's Blueprints do between the native
@@ -42,6 +45,15 @@ public:
     void OnOpponentCheated();
     // A headset sample of the opponent.
     void OnOpponentSample(const FHmdData& Data);
+
+    // Content's ghost and item events during play, kept as match events for the front end.
+    void OnGhostMoved(bool bIsMine, const FVector& Start, const FVector& End, bool bAttack);
+    void OnGhostTaken(const AGhostActor* Ghost);
+    void OnAttackBlocked(const AGhostActor* Attacker, const AGhostActor* Target);
+    // A turn changed: whether the local player and the opponent are one step from winning.
+    void OnReach(bool bLocalReach, bool bOpponentReach);
+    // The match events since the last call, oldest first.
+    TArray<FMatchEvent> TakeEvents() { return std::exchange(Events, TArray<FMatchEvent>()); }
 
     // The run is over: the executable stops and exits with ExitCode, showing EndReason.
     bool IsRunOver() const { return bRunOver; }
@@ -109,6 +121,8 @@ private:
     bool bLocalWon = false;
     int32 OpponentGazeSquareId = -1;
     int32 ReceivedSamples = 0;
+    TArray<FMatchEvent> Events;
+    int32 TakenColour = -1; // the colour of the ghost the move being made takes, until its OnMove
 
     double Now() const;
     void PlayAiTurn();
@@ -118,6 +132,9 @@ private:
     // Online: the opponent must bring the next phase within Seconds.
     void AwaitOpponent(double Seconds);
     void AimHeadset();
+    // The square within half a square's margin of a location on the board, or null.
+    const ASquareActor* SquareNear(const FVector& Location) const;
+    void TellEnd(bool bWin);
     // Loading done: set up the battle and end the (absent) cut scene.
     void StartMatch(AWispenStateManager* S);
     // The match cannot be played or go on: say why, close the connection, end the run.

@@ -5,6 +5,7 @@
 namespace EMatchExit
 {
 constexpr int32 Played = 0;          // the match was played to its end, or the player quit
+constexpr int32 HelpShown = 0;       // the options were printed (-h, --help)
 constexpr int32 NoTerminal = 1;      // the terminal refused raw input mode and the run needs it
 constexpr int32 BadOption = 2;       // an option on the command line is malformed or out of range
 constexpr int32 NoServer = 3;        // the realtime server could not be reached

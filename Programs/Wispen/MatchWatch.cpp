@@ -10,6 +10,7 @@
 #include "GameplayStatics.h"
 #include "MatchDirector.h"
 #include "WispenGameManager.h"
+#include "WispenNetworkManager.h"
 #include "WispenStateManager.h"
 #include <cmath>
 
@@ -35,6 +36,40 @@ FString Join(const TArray<FString>& Parts, const char* Separator)
     return Out;
 }
 
+int32 SquareOfGhost(const TArray<std::pair<const void*, int32>>& Ghosts, const void* Ghost)
+{
+    for (const auto& [G, SquareId] : Ghosts)
+        if (G == Ghost)
+            return SquareId;
+    return -1;
+}
+
+FString NameOf(const ABoardManager* Board, int32 SquareId)
+{
+    if (Board)
+        for (const ACellActor* Cell : Board->Cells)
+            if (const ASquareActor* Square = SquareOf(Cell); Square && Square->SquareId == SquareId)
+                return FBoardView::SquareName(Square);
+    return FString("?");
+}
+
+const AGhostActor* TargetOf(const UObject* Object)
+{
+    if (const auto* Tie = Cast<const AItemTie>(Object))
+        return Tie->targetGhost;
+    if (const auto* Sacrifice = Cast<const AItemSacrifice>(Object))
+        return Sacrifice->targetGhost;
+    if (const auto* Spy = Cast<const AItemSpy>(Object))
+        return Spy->targetGhost;
+    return nullptr;
+}
+
+int32 StealMoves(const UObject* Object)
+{
+    const auto* Steal = Cast<const AItemSteal>(Object);
+    return Steal ? Steal->leftTurn : 0;
+}
+
 // What the local player is asked to do while aiming an item.
 FString AimingText(int32 Type)
 {
@@ -50,240 +85,244 @@ FString AimingText(int32 Type)
     default: return "Using " + ItemName(Type);
     }
 }
+
+FString OnlineWaitText(const AMatchDirector& Director, AWispenStateManager& State)
+{
+    if (const double Left = Director.MeetingSecondsLeft(); Left >= 0)
+        return FString::Printf("Online: waiting for an opponent, %d s left", int32(std::ceil(Left)));
+    const AWispenNetworkManager* Network = State.GetNetworkManager();
+    return Network && Network->IsInRoom() ? FString("Setting up the match")
+                                          : FString("Online: connecting to the realtime server");
+}
 } // namespace
+
+FMatchWatch::FLevel FMatchWatch::Look(UWorld* World)
+{
+    FLevel L;
+    L.Game = World ? First<AWispenGameManager>(World) : nullptr;
+    L.State = World ? First<AWispenStateManager>(World) : nullptr;
+    L.Director = World ? AMatchDirector::Find(World) : nullptr;
+    if (!L.Game)
+        return L;
+    L.Board = L.Game->GetBoardManager();
+    L.Items = L.Game->GetItemManager();
+    L.Me = L.Game->getBattleState(true);
+    L.Opponent = L.Game->getBattleState(false);
+    L.LocalId = L.Me ? L.Me->PlayerId : L.Game->LocalPlayerId;
+    return L;
+}
 
 TArray<FString> FMatchWatch::Update(UWorld* World, int32 GazeSquareId)
 {
-    TArray<FString> Told;
-    const FStatus Previous = std::move(Current);
     Current = FStatus();
-    AWispenGameManager* Game = World ? First<AWispenGameManager>(World) : nullptr;
-    AWispenStateManager* State = World ? First<AWispenStateManager>(World) : nullptr;
-    const AMatchDirector* Director = World ? AMatchDirector::Find(World) : nullptr;
-    if (!Game || !State)
-    {
-        Current.Turn = "Starting";
-        return Told;
-    }
-    ABoardManager* Board = Game->GetBoardManager();
-    AItemManager* Items = Game->GetItemManager();
-    const APlayerBattleState* Me = Game->getBattleState(true);
-    const APlayerBattleState* Opponent = Game->getBattleState(false);
-    const int32 LocalId = Me ? Me->PlayerId : Game->LocalPlayerId;
-    Current.bBoard = Board && Board->Cells.Num() > 0;
-    Current.Board.bPlayer1Side = Game->IsPlayer1Side;
-    Current.Board.LocalPlayerId = LocalId;
+    const FLevel L = Look(World);
+    if (!L.Game || !L.State)
+        return {};
+    // The director's events are taken even by a watch that tells them to no one.
+    TArray<FString> Told = L.Director ? Story.Tell(L.Director->TakeEvents()) : TArray<FString>();
+    ReadSeat(L, GazeSquareId);
+    ReadTurn(L);
+    ReadScore(L);
+    const FGhostSquares Ghosts = ReadGhostSquares(L);
+    ReadItems(L, Ghosts, Told);
+    GhostSquares = Ghosts;
+    ReadAiming(L);
+    return Told;
+}
+
+void FMatchWatch::ReadSeat(const FLevel& L, int32 GazeSquareId)
+{
+    Current.bBoard = L.Board && L.Board->Cells.Num() > 0;
+    Current.Board.bPlayer1Side = L.Game->IsPlayer1Side;
+    Current.Board.LocalPlayerId = L.LocalId;
     Current.Board.GazeSquareId = GazeSquareId;
+    Current.bGazeLine = L.Director && L.Director->bOnline && L.Director->bHeadset;
+    if (GazeSquareId >= 0)
+        Current.Gaze = NameOf(L.Board, GazeSquareId);
+}
 
-    // Whose turn, or the stage of the match.
-    if (const int32 Result = FBoardView::Result(Board, LocalId); Result >= 0)
-        Current.Turn = Result == 1 ? "You win. q quits" : "You lose. q quits";
-    else
-        switch (State->CurrentNetworkSequence)
-        {
-        case ENetworkSequence::Initial:
-            Current.Turn =
-                Director && Director->bOnline ? "Online: connecting, then waiting for an opponent" : "Starting";
-            break;
-        case ENetworkSequence::Loading:
-        case ENetworkSequence::Summons: Current.Turn = "Setting up the match"; break;
-        case ENetworkSequence::Arranging:
-        {
-            const double Left = Director ? Director->ArrangementSecondsLeft() : -1.0;
-            Current.Turn = Left >= 0
-                               ? FString::Printf("Arrange your ghosts: %d s left (Enter on two of them swaps them)",
-                                                 int32(std::ceil(Left)))
-                               : FString("Arrangement over");
-            break;
-        }
-        case ENetworkSequence::ReadyStartGame: Current.Turn = "Arrangement over: the match starts"; break;
-        case ENetworkSequence::Game:
-            Current.Turn = State->TurnPlayerNumber == LocalId && Game->InputActive
-                               ? "Your turn: Enter on a ghost, then on a square (1-8 an item)"
-                               : "Opponent's turn";
-            break;
-        }
-
-    if (Me)
+// Whose turn, or the stage of the match; at the end the result, with the opponent's colours shown.
+void FMatchWatch::ReadTurn(const FLevel& L)
+{
+    if (const int32 Shown = FBoardView::Result(L.Board, L.LocalId); Shown >= 0 || !Story.Result().IsEmpty())
     {
-        Current.TakenBlue = Me->KillBlueNum;
-        Current.TakenRed = Me->KillRedNum;
+        const FString& Result = Story.Result();
+        Current.Turn = (Result.IsEmpty() ? FString(Shown == 1 ? "You win" : "You lose") : Result) + ". q quits";
+        Current.Board.bRevealOpponent = true;
+        return;
     }
-    if (Opponent)
+    switch (L.State->CurrentNetworkSequence)
     {
-        Current.LostBlue = Opponent->KillBlueNum;
-        Current.LostRed = Opponent->KillRedNum;
+    case ENetworkSequence::Initial:
+        Current.Turn = L.Director && L.Director->bOnline ? OnlineWaitText(*L.Director, *L.State) : FString("Starting");
+        break;
+    case ENetworkSequence::Loading:
+    case ENetworkSequence::Summons: Current.Turn = "Setting up the match"; break;
+    case ENetworkSequence::Arranging:
+    {
+        const double Left = L.Director ? L.Director->ArrangementSecondsLeft() : -1.0;
+        Current.Turn = Left >= 0 ? FString::Printf("Arrange your ghosts: %d s left (Enter on two of them swaps them)",
+                                                   int32(std::ceil(Left)))
+                                 : FString("Arrangement over");
+        break;
     }
-    // Captures, one sentence each.
-    const auto TellTaken = [&](int32 Now, int32 Before, const char* Text) {
-        for (int32 I = Before; I < Now; ++I)
-            Told.Add(Text);
-    };
-    TellTaken(Current.TakenBlue, Previous.TakenBlue, "You took a blue ghost");
-    TellTaken(Current.TakenRed, Previous.TakenRed, "You took a red ghost");
-    TellTaken(Current.LostBlue, Previous.LostBlue, "The opponent took one of your blue ghosts");
-    TellTaken(Current.LostRed, Previous.LostRed, "The opponent took one of your red ghosts");
+    case ENetworkSequence::ReadyStartGame: Current.Turn = "Arrangement over: the match starts"; break;
+    case ENetworkSequence::Game:
+        Current.Turn = L.State->TurnPlayerNumber == L.LocalId && L.Game->InputActive
+                           ? "Your turn: Enter on a ghost, then on a square (1-8 an item)"
+                           : "Opponent's turn";
+        break;
+    }
+}
 
-    // Where every ghost stands now; a square's name is made only when something is told of it.
-    TArray<std::pair<const void*, int32>> Ghosts; // ghost -> square id, board order
+void FMatchWatch::ReadScore(const FLevel& L)
+{
+    if (L.Me)
+    {
+        Current.TakenBlue = L.Me->KillBlueNum;
+        Current.TakenRed = L.Me->KillRedNum;
+    }
+    if (L.Opponent)
+    {
+        Current.LostBlue = L.Opponent->KillBlueNum;
+        Current.LostRed = L.Opponent->KillRedNum;
+    }
+}
+
+FMatchWatch::FGhostSquares FMatchWatch::ReadGhostSquares(const FLevel& L)
+{
+    FGhostSquares Ghosts;
     Ghosts.reserve(16);
-    const auto SquareOfGhost = [&](const void* Ghost) {
-        for (const auto& [G, SquareId] : Ghosts)
-            if (G == Ghost)
-                return SquareId;
-        return -1;
-    };
-    if (Board)
-        for (const ACellActor* Cell : Board->Cells)
+    if (L.Board)
+        for (const ACellActor* Cell : L.Board->Cells)
             if (const ASquareActor* Square = SquareOf(Cell); Square && Cell->GhostActor)
                 Ghosts.Add({Cell->GhostActor, Square->SquareId});
-    const auto NameOf = [&](int32 SquareId) {
-        if (Board)
-            for (const ACellActor* Cell : Board->Cells)
-                if (const ASquareActor* Square = SquareOf(Cell); Square && Square->SquareId == SquareId)
-                    return FBoardView::SquareName(Square);
-        return FString("?");
-    };
-    if (GazeSquareId >= 0)
-        Current.Gaze = NameOf(GazeSquareId);
+    return Ghosts;
+}
 
-    // Items that came into effect.
+// The items in effect: each new one told, each listed in the status, each that ended told.
+void FMatchWatch::ReadItems(const FLevel& L, const FGhostSquares& Ghosts, TArray<FString>& Told)
+{
     std::map<const IItemInterface*, FSeen> Now;
-    if (Items)
-        for (IItemInterface* Item : Items->items)
+    if (L.Items)
+        for (IItemInterface* Item : L.Items->items)
         {
             UObject* Object = Item ? Item->_getUObject() : nullptr;
             if (!IsValid(Object))
                 continue;
-            const auto Known = Active.find(Item);
-            FSeen Seen = Known != Active.end() ? Known->second : FSeen{Item->get_itemid(), !Items->lastUseIsRPC, {}};
-            const FString Who = Seen.bMine ? "You" : "The opponent";
-            const AGhostActor* Target = nullptr;
-            if (auto* Warp = Cast<AItemWarp>(Object))
-                Seen.Where = FBoardView::SquareName(SquareOf(Warp->entranceCell));
-            else if (auto* Prohibit = Cast<AItemProhibit>(Object))
-                Seen.Where = FBoardView::SquareName(SquareOf(Prohibit->prohibitionCell));
-            else if (auto* Tie = Cast<AItemTie>(Object))
-                Target = Tie->targetGhost;
-            else if (auto* Sacrifice = Cast<AItemSacrifice>(Object))
-                Target = Sacrifice->targetGhost;
-            else if (auto* Spy = Cast<AItemSpy>(Object))
-                Target = Spy->targetGhost;
-            if (Target)
-            {
-                Seen.bMine = Target->OwnerPlayerId == LocalId; // ghost items mark the user's own ghost
-                if (const int32 At = SquareOfGhost(Target); At >= 0)
-                    Seen.Where = NameOf(At);
-            }
-            const bool bSecret =
-                !Seen.bMine && (Seen.Type == int32(EItemType::SACRIFICE) || Seen.Type == int32(EItemType::SPY));
-            if (Known == Active.end())
-                switch (static_cast<EItemType>(Seen.Type))
-                {
-                case EItemType::STEAL:
-                {
-                    const auto* Steal = Cast<AItemSteal>(Object);
-                    Told.Add(
-                        FString::Printf("%s used Steal: it lasts %d more moves", *Who, Steal ? Steal->leftTurn : 0));
-                    break;
-                }
-                case EItemType::VISUALIZE:
-                    Told.Add(Seen.bMine ? FString("You used Visualize: the opponent's colours are shown until the next "
-                                                  "move ends")
-                                        : FString("The opponent used Visualize: they see your colours until the next "
-                                                  "move ends"));
-                    break;
-                case EItemType::WARP:
-                    Told.Add(Who + " set a warp on " + Seen.Where +
-                             ": the next ghost to stop there is sent to a random free square");
-                    break;
-                case EItemType::PROHIBIT:
-                    Told.Add(Who + " prohibited " + Seen.Where + ": no ghost may move there");
-                    break;
-                case EItemType::TIE:
-                    Told.Add((Seen.bMine ? FString("You tied your ghost on ")
-                                         : FString("The opponent tied their ghost on ")) +
-                             Seen.Where + ": an attack on it is blocked");
-                    break;
-                case EItemType::SACRIFICE:
-                    Told.Add(bSecret ? FString("The opponent used Sacrifice on one of their ghosts")
-                                     : "You used Sacrifice on your ghost on " + Seen.Where +
-                                           ": whoever takes it loses the attacker too");
-                    break;
-                case EItemType::SPY:
-                    Told.Add(bSecret ? FString("The opponent used Spy on one of their ghosts")
-                                     : "You put a Spy on your ghost on " + Seen.Where +
-                                           ": you are told when it is attacked");
-                    break;
-                default: Told.Add(Who + " used " + ItemName(Seen.Type)); break;
-                }
-
-            // The item's entry in the status.
-            const FString Owner = Seen.bMine ? " (yours)" : " (opponent's)";
-            if (Seen.Type == int32(EItemType::STEAL))
-            {
-                const auto* Steal = Cast<AItemSteal>(Object);
-                Current.InEffect.Add(FString::Printf("Steal%s, %d moves", *Owner, Steal ? Steal->leftTurn : 0));
-            }
-            else if (Seen.Type == int32(EItemType::VISUALIZE))
-            {
-                Current.InEffect.Add("Visualize" + Owner);
-                if (Seen.bMine)
-                    Current.Board.bRevealOpponent = true;
-            }
-            else if (Seen.Type != int32(EItemType::TIE) || !Target || Target->ItemOnGhost == EItemTypeOnGhost::TIE)
-                Current.InEffect.Add(ItemName(Seen.Type) + (bSecret ? FString() : " " + Seen.Where) + Owner);
-            // (a Tie whose mark was overwritten blocks nothing any more)
+            const FSeen Seen = See(L, Item, Object, Ghosts);
+            if (!Active.count(Item))
+                Told.Add(Started(Seen, Object));
+            if (Seen.Type == int32(EItemType::VISUALIZE) && Seen.bMine)
+                Current.Board.bRevealOpponent = true;
+            // A Tie whose mark was overwritten blocks nothing any more.
+            const AGhostActor* Target = TargetOf(Object);
+            if (Seen.Type != int32(EItemType::TIE) || !Target || Target->ItemOnGhost == EItemTypeOnGhost::TIE)
+                Current.InEffect.Add(InEffectEntry(Seen, Object));
             Now[Item] = Seen;
         }
-
-    // Items that ended.
     for (const auto& [Item, Seen] : Active)
-    {
-        if (Now.count(Item))
-            continue;
-        const FString Whose = Seen.bMine ? "Your " : "The opponent's ";
-        const FString By = Items && !Items->lastUseIsRPC ? "you" : "the opponent";
-        switch (static_cast<EItemType>(Seen.Type))
-        {
-        case EItemType::STEAL: Told.Add(Whose + "Steal ended"); break;
-        case EItemType::VISUALIZE:
-            Told.Add(Seen.bMine ? FString("Your Visualize ended: the opponent's colours are hidden again")
-                                : FString("The opponent's Visualize ended"));
-            break;
-        case EItemType::WARP:
-        {
-            // Fired: the ghost that stood on the entrance stands elsewhere now.
-            FString Moved;
-            for (const auto& [Ghost, SquareId] : GhostSquares)
-                if (NameOf(SquareId) == Seen.Where)
-                    if (const int32 At = SquareOfGhost(Ghost); At >= 0 && At != SquareId)
-                        Moved = NameOf(At);
-            Told.Add(Moved.IsEmpty() ? "The warp on " + Seen.Where + " was dispelled by " + By
-                                     : "The warp on " + Seen.Where + " sent the ghost there to " + Moved);
-            break;
-        }
-        case EItemType::PROHIBIT: Told.Add(Seen.Where + " is open again: " + By + " dispelled the Prohibit"); break;
-        case EItemType::SACRIFICE:
-            Told.Add(Seen.bMine ? "Your sacrificed ghost on " + Seen.Where + " was taken: its attacker is gone too"
-                                : FString("The opponent's sacrificed ghost was taken: its attacker is gone too"));
-            break;
-        case EItemType::SPY:
-            Told.Add(Seen.bMine ? "Your spied ghost on " + Seen.Where + " was attacked"
-                                : FString("The opponent's spied ghost was attacked"));
-            break;
-        default: Told.Add(Whose + ItemName(Seen.Type) + " ended"); break;
-        }
-    }
+        if (!Now.count(Item))
+            Told.Add(Ended(L, Seen, Ghosts));
     Active = std::move(Now);
-    GhostSquares = std::move(Ghosts);
+}
 
-    // The item being aimed on this machine.
-    if (Items && Items->currentItemPtr)
-        if (UObject* Object = Items->currentItemPtr->_getUObject();
-            IsValid(Object) && !Active.count(Items->currentItemPtr))
-            Current.Item = AimingText(Items->currentItemPtr->get_itemid());
-    return Told;
+// Who used the item and where it stands; a ghost item marks its user's own ghost.
+FMatchWatch::FSeen FMatchWatch::See(const FLevel& L, IItemInterface* Item, UObject* Object,
+                                    const FGhostSquares& Ghosts) const
+{
+    const auto Known = Active.find(Item);
+    FSeen Seen = Known != Active.end() ? Known->second : FSeen{Item->get_itemid(), !L.Items->lastUseIsRPC, {}};
+    if (const auto* Warp = Cast<AItemWarp>(Object))
+        Seen.Where = FBoardView::SquareName(SquareOf(Warp->entranceCell));
+    else if (const auto* Prohibit = Cast<AItemProhibit>(Object))
+        Seen.Where = FBoardView::SquareName(SquareOf(Prohibit->prohibitionCell));
+    else if (const AGhostActor* Target = TargetOf(Object))
+    {
+        Seen.bMine = Target->OwnerPlayerId == L.LocalId;
+        if (const int32 At = SquareOfGhost(Ghosts, Target); At >= 0)
+            Seen.Where = NameOf(L.Board, At);
+    }
+    return Seen;
+}
+
+FString FMatchWatch::Started(const FSeen& Seen, const UObject* Object)
+{
+    const FString Who = Seen.bMine ? "You" : "The opponent";
+    switch (static_cast<EItemType>(Seen.Type))
+    {
+    case EItemType::STEAL: return FString::Printf("%s used Steal: it lasts %d more moves", *Who, StealMoves(Object));
+    case EItemType::VISUALIZE:
+        return Seen.bMine ? FString("You used Visualize: the opponent's colours are shown until the next move ends")
+                          : FString("The opponent used Visualize: they see your colours until the next move ends");
+    case EItemType::WARP:
+        return Who + " set a warp on " + Seen.Where + ": the next ghost to stop there is sent to a random free square";
+    case EItemType::PROHIBIT: return Who + " prohibited " + Seen.Where + ": no ghost may move there";
+    case EItemType::TIE:
+        return (Seen.bMine ? FString("You tied your ghost on ") : FString("The opponent tied their ghost on ")) +
+               Seen.Where + ": an attack on it is blocked";
+    case EItemType::SACRIFICE:
+        return Seen.bMine
+                   ? "You used Sacrifice on your ghost on " + Seen.Where + ": whoever takes it loses the attacker too"
+                   : FString("The opponent used Sacrifice on one of their ghosts");
+    case EItemType::SPY:
+        return Seen.bMine ? "You put a Spy on your ghost on " + Seen.Where + ": you are told when it is attacked"
+                          : FString("The opponent used Spy on one of their ghosts");
+    default: return Who + " used " + ItemName(Seen.Type);
+    }
+}
+
+// The item's entry in the status; the opponent's Sacrifice and Spy do not say where they are.
+FString FMatchWatch::InEffectEntry(const FSeen& Seen, const UObject* Object)
+{
+    const FString Owner = Seen.bMine ? " (yours)" : " (opponent's)";
+    if (Seen.Type == int32(EItemType::STEAL))
+        return FString::Printf("Steal%s, %d moves", *Owner, StealMoves(Object));
+    if (Seen.Type == int32(EItemType::VISUALIZE))
+        return "Visualize" + Owner;
+    const bool bSecret =
+        !Seen.bMine && (Seen.Type == int32(EItemType::SACRIFICE) || Seen.Type == int32(EItemType::SPY));
+    return ItemName(Seen.Type) + (bSecret ? FString() : " " + Seen.Where) + Owner;
+}
+
+FString FMatchWatch::Ended(const FLevel& L, const FSeen& Seen, const FGhostSquares& Ghosts) const
+{
+    const FString Whose = Seen.bMine ? "Your " : "The opponent's ";
+    const FString By = L.Items && !L.Items->lastUseIsRPC ? "you" : "the opponent";
+    switch (static_cast<EItemType>(Seen.Type))
+    {
+    case EItemType::STEAL: return Whose + "Steal ended";
+    case EItemType::VISUALIZE:
+        return Seen.bMine ? FString("Your Visualize ended: the opponent's colours are hidden again")
+                          : FString("The opponent's Visualize ended");
+    case EItemType::WARP:
+    {
+        // Fired: the ghost that stood on the entrance stands elsewhere now.
+        FString Moved;
+        for (const auto& [Ghost, SquareId] : GhostSquares)
+            if (NameOf(L.Board, SquareId) == Seen.Where)
+                if (const int32 At = SquareOfGhost(Ghosts, Ghost); At >= 0 && At != SquareId)
+                    Moved = NameOf(L.Board, At);
+        return Moved.IsEmpty() ? "The warp on " + Seen.Where + " was dispelled by " + By
+                               : "The warp on " + Seen.Where + " sent the ghost there to " + Moved;
+    }
+    case EItemType::PROHIBIT: return Seen.Where + " is open again: " + By + " dispelled the Prohibit";
+    case EItemType::SACRIFICE:
+        return Seen.bMine ? "Your sacrificed ghost on " + Seen.Where + " was taken: its attacker is gone too"
+                          : FString("The opponent's sacrificed ghost was taken: its attacker is gone too");
+    case EItemType::SPY:
+        return Seen.bMine ? "Your spied ghost on " + Seen.Where + " was attacked"
+                          : FString("The opponent's spied ghost was attacked");
+    default: return Whose + ItemName(Seen.Type) + " ended";
+    }
+}
+
+// The item being aimed on this machine.
+void FMatchWatch::ReadAiming(const FLevel& L)
+{
+    IItemInterface* Aimed = L.Items ? L.Items->currentItemPtr : nullptr;
+    if (UObject* Object = Aimed ? Aimed->_getUObject() : nullptr; IsValid(Object) && !Active.count(Aimed))
+        Current.Item = AimingText(Aimed->get_itemid());
 }
 
 TArray<FString> FMatchWatch::StatusLines() const
@@ -292,10 +331,9 @@ TArray<FString> FMatchWatch::StatusLines() const
     Lines.Add(Current.Turn);
     Lines.Add(FString::Printf("You took %d blue, %d red | The opponent took %d blue, %d red", Current.TakenBlue,
                               Current.TakenRed, Current.LostBlue, Current.LostRed));
-    if (!Current.Item.IsEmpty())
-        Lines.Add(Current.Item);
     Lines.Add("In effect: " + (Current.InEffect.Num() ? Join(Current.InEffect, ", ") : FString("no item")));
-    if (!Current.Gaze.IsEmpty())
-        Lines.Add("The opponent looks at " + Current.Gaze);
+    Lines.Add(Current.Item);
+    if (Current.bGazeLine || !Current.Gaze.IsEmpty())
+        Lines.Add(Current.Gaze.IsEmpty() ? FString() : "The opponent looks at " + Current.Gaze);
     return Lines;
 }

@@ -1,15 +1,23 @@
 #pragma once
 #include "BoardView.h"
 #include "Containers.h"
+#include "MatchStory.h"
 #include "UnrealString.h"
 #include <map>
 
-class UWorld;
+class AItemManager;
+class AMatchDirector;
+class APlayerBattleState;
+class AWispenGameManager;
+class AWispenStateManager;
 class IItemInterface;
+class UObject;
+class UWorld;
 
 // What the terminal shows about the match beside the board, read each frame from the level's
-// actors (state manager, game manager, item manager, score actors, board marks), and the item
-// effects told in plain words as they appear.
+// actors (state manager, game manager, item manager, score actors, board marks), and what
+// happened told in plain words: the match director's events as the story tells them, and the
+// item effects as they appear and end.
 class FMatchWatch
 {
 public:
@@ -23,23 +31,56 @@ public:
         FString Item;                      // the item being aimed, with what to do, or empty
         TArray<FString> InEffect;          // the items in effect, one entry each
         FString Gaze;                      // the square the opponent looks at, or empty
+        bool bGazeLine = false;            // the opponent's gaze can be known: keep a line for it
     };
 
     // Reads the world after a frame; GazeSquareId is the square the opponent looks at, or -1.
-    // Returns the sentences about item effects that appeared since the last call.
+    // Returns the sentences about what happened since the last call.
     TArray<FString> Update(UWorld* World, int32 GazeSquareId = -1);
     const FStatus& Status() const { return Current; }
-    // The status as lines of text: turn, score, item.
+    // How the match ended, with its reason, or empty while it goes on.
+    const FString& Result() const { return Story.Result(); }
+
+    // The status as lines, one per entry: turn, score, the items in effect, the item being aimed
+    // (empty when none) and the opponent's gaze (empty when unknown; there with bGazeLine).
     TArray<FString> StatusLines() const;
 
 private:
+    // The level's actors that the status is read from.
+    struct FLevel
+    {
+        AWispenGameManager* Game = nullptr;
+        AWispenStateManager* State = nullptr;
+        AMatchDirector* Director = nullptr;
+        const ABoardManager* Board = nullptr;
+        AItemManager* Items = nullptr;
+        const APlayerBattleState* Me = nullptr;
+        const APlayerBattleState* Opponent = nullptr;
+        int32 LocalId = -1;
+    };
+    // What is known of an item in effect.
     struct FSeen
     {
         int32 Type = -1;
         bool bMine = false;
         FString Where; // the square of a square item or of a ghost item's ghost
     };
+    using FGhostSquares = TArray<std::pair<const void*, int32>>; // ghost -> square id, board order
+
+    static FLevel Look(UWorld* World);
+    void ReadSeat(const FLevel& L, int32 GazeSquareId);
+    void ReadTurn(const FLevel& L);
+    void ReadScore(const FLevel& L);
+    static FGhostSquares ReadGhostSquares(const FLevel& L);
+    void ReadItems(const FLevel& L, const FGhostSquares& Ghosts, TArray<FString>& Told);
+    FSeen See(const FLevel& L, IItemInterface* Item, UObject* Object, const FGhostSquares& Ghosts) const;
+    static FString Started(const FSeen& Seen, const UObject* Object);
+    static FString InEffectEntry(const FSeen& Seen, const UObject* Object);
+    FString Ended(const FLevel& L, const FSeen& Seen, const FGhostSquares& Ghosts) const;
+    void ReadAiming(const FLevel& L);
+
     std::map<const IItemInterface*, FSeen> Active;
-    TArray<std::pair<const void*, int32>> GhostSquares; // ghost -> square id
+    FGhostSquares GhostSquares; // where the ghosts stood at the last call
     FStatus Current;
+    FMatchStory Story;
 };

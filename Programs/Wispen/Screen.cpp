@@ -1,85 +1,73 @@
 #include "Screen.h"
 #include "GameplayStatics.h"
-#include "Terminal.h"
+#include "TerminalText.h"
 #include <algorithm>
 #include <cstdio>
 
 namespace
 {
-constexpr size_t MaxEntries = 500;
-constexpr int LegendColumn = 37; // the legend starts right of the board's 34 columns
-
-// Display width of one code point: East Asian wide and full-width forms take two columns.
-int Width(char32_t C)
-{
-    return (C >= 0x1100 && C <= 0x115F) || (C >= 0x2E80 && C <= 0xA4CF) || (C >= 0xAC00 && C <= 0xD7A3) ||
-                   (C >= 0xF900 && C <= 0xFAFF) || (C >= 0xFF00 && C <= 0xFF60) || (C >= 0xFFE0 && C <= 0xFFE6)
-               ? 2
-               : 1;
-}
-
-// Splits UTF-8 text into pieces of at most Columns display columns, cutting only between
-// code points.
-std::vector<std::string> Wrap(const std::string& Text, int Columns)
-{
-    std::vector<std::string> Out;
-    std::string Line;
-    int Used = 0;
-    for (size_t I = 0; I < Text.size();)
-    {
-        const unsigned char B = Text[I];
-        const size_t Len = B < 0x80 ? 1 : (B >> 5) == 6 ? 2 : (B >> 4) == 14 ? 3 : (B >> 3) == 30 ? 4 : 1;
-        char32_t C = Len == 1 ? B : B & (0xFF >> (Len + 1));
-        for (size_t K = 1; K < Len && I + K < Text.size(); ++K)
-            C = (C << 6) | (Text[I + K] & 0x3F);
-        const int W = Width(C);
-        if (Used + W > Columns && !Line.empty())
-        {
-            Out.push_back(Line);
-            Line.clear();
-            Used = 0;
-        }
-        Line.append(Text, I, Len);
-        Used += W;
-        I += Len;
-    }
-    if (!Line.empty() || Out.empty())
-        Out.push_back(Line);
-    return Out;
-}
-
-std::string Cut(const std::string& Text, int Columns) { return Columns > 0 ? Wrap(Text, Columns).front() : ""; }
+constexpr size_t MaxEntries = 500; // per log
+constexpr int LegendColumn = 37;   // the legend starts right of the board's 34 columns
+constexpr int BoardColumns = 34;   // the row number, then 8 squares of four characters
+constexpr int BoardLines = 7;      // the column letters and 6 rows
+constexpr int LogLinesNeeded = 2;  // a window smaller than what shows two log lines is too small
+constexpr int Indent = 2;          // continuation lines of wrapped text
 
 std::string Str(const FString& S) { return std::string(*S); }
+
+std::string Counted(const std::string& Text, int Count)
+{
+    return Count > 1 ? Text + " (x" + std::to_string(Count) + ")" : Text;
+}
 } // namespace
 
-void FScreen::Log(const std::string& Text)
+void FScreen::Log(const std::string& Text, bool bStory)
 {
+    const std::string Shown = TerminalText::Visible(bStory ? "> " + Text : Text);
     if (!bInPlace)
     {
-        std::printf("%s\n", Text.c_str());
+        std::printf("%s\n", Shown.c_str());
         return;
     }
-    if (!Entries.empty() && Entries.back().Text == Text)
-        ++Entries.back().Count; // a notice repeated at once is counted, not repeated
-    else
-        Entries.push_back({Text, 1});
-    if (Entries.size() > MaxEntries)
-        Entries.pop_front();
+    const auto Add = [](FLog& To, const std::string& Line, bool bIsStory) {
+        if (!To.empty() && To.back().Text == Line)
+            ++To.back().Count; // a line repeated at once is counted, not repeated
+        else
+            To.push_back({Line, 1, bIsStory});
+        if (To.size() > MaxEntries)
+            To.pop_front();
+    };
+    Add(Everything, Shown, bStory);
+    if (bStory)
+        Add(Story, TerminalText::Visible(Text), true);
     bDirty = true;
 }
 
-void FScreen::OnNotice(const FString& Text) { Log(Str(Text)); }
+void FScreen::OnNotice(const FString& Text) { Log(Str(Text), false); }
+
+void FScreen::OnStory(const FString& Text) { Log(Str(Text), true); }
 
 void FScreen::ToggleHelp()
 {
     bHelp = !bHelp;
+    HelpTop = 0;
+    bDirty = true;
+}
+
+void FScreen::ToggleLog()
+{
+    bVerbose = !bVerbose;
+    LogBack = 0;
     bDirty = true;
 }
 
 void FScreen::Scroll(int Pages)
 {
-    ScrollBack = std::max(0, ScrollBack + Pages * std::max(1, Rows / 3));
+    const int Page = std::max(1, Rows / 3);
+    if (bHelp)
+        HelpTop = std::max(0, HelpTop - Pages * Page);
+    else
+        LogBack = std::max(0, LogBack + Pages * Page);
     bDirty = true;
 }
 
@@ -87,6 +75,7 @@ void FScreen::SetSize(int InRows, int InCols)
 {
     Rows = std::max(1, InRows);
     Cols = std::max(1, InCols);
+    StatusHeight = 0;
     bDirty = true;
 }
 
@@ -99,7 +88,10 @@ std::vector<std::string> FScreen::HelpLines()
         "  Esc, Backspace   cancel",
         "  1 to 8           choose an item on your turn",
         "  w/a/s/d          move an item's cursor while you aim it",
-        "  PgUp/PgDn        scroll the log     ?  this help     q  quit (Ctrl-C too)",
+        "  PgUp/PgDn        scroll the log (or this help)",
+        "  v                the story of the match, or every notice of the game",
+        "  ?                this help",
+        "  q                quit (Ctrl-C too; Ctrl-Z suspends)",
         "Board",
     };
     for (const FString& Line : FBoardView::Legend())
@@ -121,82 +113,183 @@ std::vector<std::string> FScreen::HelpLines()
     return L;
 }
 
-std::vector<std::string> FScreen::Compose(const TArray<FString>& Board) const
+std::vector<std::string> FScreen::WrappedStatus(int Width) const
 {
     std::vector<std::string> Out;
-    for (const FString& S : Watch.StatusLines())
-        Out.push_back(Str(S));
-    Out.push_back("");
+    for (const FString& Line : Watch.StatusLines())
+        for (const std::string& Row : TerminalText::Wrap(TerminalText::Visible(Str(Line)), Width, Indent))
+            Out.push_back(Row);
+    return Out;
+}
+
+// Each status line wrapped at blanks; an empty optional line keeps its row. The block keeps the
+// most rows it has taken at this size.
+std::vector<std::string> FScreen::StatusRows()
+{
+    std::vector<std::string> Out = WrappedStatus(Cols);
+    StatusHeight = std::max(StatusHeight, int(Out.size()));
+    Out.resize(size_t(StatusHeight));
+    return Out;
+}
+
+// A blank row, the board (or its rows left blank before there is one) with the legend beside
+// it when the window is wide enough, a blank row.
+std::vector<FScreen::FLine> FScreen::BoardRows(const TArray<FString>& Board) const
+{
     const TArray<FString> Legend = FBoardView::Legend();
     int32 LegendWidth = 0;
     for (const FString& L : Legend)
         LegendWidth = std::max(LegendWidth, L.Len());
     const bool bLegend = Cols >= LegendColumn + LegendWidth;
-    for (int32 I = 0; I < std::max(Board.Num(), bLegend ? Legend.Num() : 0); ++I)
+    std::vector<FLine> Out(1);
+    for (int32 I = 0; I < std::max<int32>(BoardLines, Board.Num()); ++I)
     {
         std::string Line = I < Board.Num() ? Str(Board[I]) : "";
         if (bLegend && I < Legend.Num())
             Line += std::string(size_t(std::max(1, LegendColumn - int(Line.size()))), ' ') + Str(Legend[I]);
-        Out.push_back(Line);
+        Out.push_back({Line});
     }
-    Out.push_back("");
-    for (const std::string& Keys :
-         Wrap("arrows move  Enter yes  Esc no  1-8 item  w/a/s/d aim  PgUp/PgDn log  ? help  q quit", Cols))
-        Out.push_back(Keys);
-    Out.push_back(bHelp ? "-- Help (? closes) " : "-- Log ");
+    Out.emplace_back();
+    return Out;
+}
 
-    // The rest of the rows: the help, or the newest log lines that fit.
-    const int Left = std::max(0, Rows - int(Out.size()));
-    std::vector<std::string> Body;
-    if (bHelp)
-        Body = HelpLines();
-    else
+std::vector<std::string> FScreen::KeyRows(int Width) const
+{
+    return TerminalText::Pack({"arrows move", "Enter yes", "Esc no", "1-8 item", "w/a/s/d aim", "PgUp/PgDn log",
+                               bVerbose ? "v story" : "v notices", "? help", "q quit"},
+                              "  ", Width);
+}
+
+std::string FScreen::Rule() const
+{
+    const std::string Title = bHelp ? "-- Help (? closes) " : bVerbose ? "-- Log: every notice " : "-- Log ";
+    return Title + std::string(size_t(std::max(0, Cols - TerminalText::Width(Title))), '-');
+}
+
+// The newest log lines that fit, LogBack lines up from the end.
+std::vector<FScreen::FLine> FScreen::LogRows(int Count) const
+{
+    std::vector<FLine> Body;
+    for (const FEntry& E : bVerbose ? Everything : Story)
     {
-        for (const FEntry& E : Entries)
-            for (const std::string& Piece :
-                 Wrap(E.Count > 1 ? E.Text + " (x" + std::to_string(E.Count) + ")" : E.Text, Cols))
-                Body.push_back(Piece);
-        const int Back = std::min(ScrollBack, std::max(0, int(Body.size()) - Left));
-        const int End = int(Body.size()) - Back;
-        Body.assign(Body.begin() + std::max(0, End - Left), Body.begin() + End);
+        const EStyle Style = !bVerbose ? EStyle::Plain : E.bStory ? EStyle::Bold : EStyle::Dim;
+        for (std::string& Row : TerminalText::Wrap(Counted(E.Text, E.Count), Cols, Indent))
+            Body.push_back({std::move(Row), Style});
     }
-    for (int I = 0; I < Left && I < int(Body.size()); ++I)
-        Out.push_back(Body[I]);
-    // The separator line is drawn full width.
-    for (std::string& L : Out)
-        if (L.rfind("-- ", 0) == 0)
-            L += std::string(size_t(std::max(0, Cols - int(L.size()))), '-');
-    Out.resize(size_t(std::min<int>(Rows, int(Out.size()))));
-    for (std::string& L : Out)
-        L = Cut(L, Cols);
+    const int Back = std::min(LogBack, std::max(0, int(Body.size()) - Count));
+    const int End = int(Body.size()) - Back;
+    return std::vector<FLine>(Body.begin() + std::max(0, End - Count), Body.begin() + End);
+}
+
+std::vector<FScreen::FLine> FScreen::WrappedHelp() const
+{
+    std::vector<FLine> Body;
+    for (const std::string& Line : HelpLines())
+        for (std::string& Row : TerminalText::Wrap(Line, Cols, 19)) // under the keys' words
+            Body.push_back({std::move(Row)});
+    return Body;
+}
+
+// The help from HelpTop on, as much as fits.
+std::vector<FScreen::FLine> FScreen::HelpRows(std::vector<FLine> Body, int Count)
+{
+    HelpTop = std::min(HelpTop, std::max(0, int(Body.size()) - Count));
+    Body.erase(Body.begin(), Body.begin() + HelpTop);
+    Body.resize(std::min(Body.size(), size_t(std::max(0, Count))));
+    return Body;
+}
+
+void FScreen::SizeNeeded(int& NeededRows, int& NeededCols) const
+{
+    NeededCols = std::max(Cols, BoardColumns);
+    const int Status = std::max(int(WrappedStatus(NeededCols).size()), NeededCols == Cols ? StatusHeight : 0);
+    NeededRows = Status + int(BoardRows({}).size()) + int(KeyRows(NeededCols).size()) + 1 + LogLinesNeeded;
+}
+
+std::vector<FScreen::FLine> FScreen::SmallWindow()
+{
+    int NeededRows = 0, NeededCols = 0;
+    SizeNeeded(NeededRows, NeededCols);
+    const std::vector<std::string> Message = {
+        "This window is " + std::to_string(Cols) + "×" + std::to_string(Rows) + ": too small.",
+        "Wispen needs at least " + std::to_string(NeededCols) + "×" + std::to_string(NeededRows) + ".",
+        "The game goes on; q quits.",
+    };
+    std::vector<std::string> Wrapped;
+    for (const std::string& Line : Message)
+        for (const std::string& Row : TerminalText::Wrap(Line, Cols))
+            Wrapped.push_back(Row);
+    std::vector<FLine> Out(size_t(std::max(0, (Rows - int(Wrapped.size())) / 2)));
+    for (const std::string& Row : Wrapped)
+        Out.push_back({TerminalText::Centre(Row, Cols)});
+    return Out;
+}
+
+std::vector<FScreen::FLine> FScreen::ComposeLines(const TArray<FString>& Board)
+{
+    std::vector<FLine> Out;
+    for (std::string& Row : StatusRows())
+        Out.push_back({std::move(Row)});
+    int NeededRows = 0, NeededCols = 0;
+    SizeNeeded(NeededRows, NeededCols);
+    if (Rows < NeededRows || Cols < NeededCols)
+        return SmallWindow();
+    const std::vector<FLine> BoardPart = BoardRows(Board);
+    std::vector<FLine> KeysPart;
+    for (std::string& Row : KeyRows(Cols))
+        KeysPart.push_back({std::move(Row)});
+    const int Fixed = int(Out.size() + BoardPart.size() + KeysPart.size()) + 1;
+    // The help goes where the log is when it fits there whole, else over the board and the keys.
+    const int HelpOverBoard = Rows - int(Out.size()) - 1;
+    std::vector<FLine> Help = bHelp ? WrappedHelp() : std::vector<FLine>();
+    const bool bHelpInLog = int(Help.size()) <= Rows - Fixed;
+    if (!bHelp || bHelpInLog)
+    {
+        Out.insert(Out.end(), BoardPart.begin(), BoardPart.end());
+        Out.insert(Out.end(), KeysPart.begin(), KeysPart.end());
+    }
+    Out.push_back({Rule()});
+    const int Left = Rows - int(Out.size());
+    const std::vector<FLine> Body =
+        !bHelp ? LogRows(Left) : HelpRows(std::move(Help), bHelpInLog ? Left : HelpOverBoard);
+    Out.insert(Out.end(), Body.begin(), Body.end());
+    Out.resize(std::min(Out.size(), size_t(Rows)));
+    for (FLine& L : Out)
+        L.Text = TerminalText::Cut(L.Text, Cols);
+    return Out;
+}
+
+std::vector<std::string> FScreen::Compose(const TArray<FString>& Board)
+{
+    std::vector<std::string> Out;
+    for (FLine& L : ComposeLines(Board))
+        Out.push_back(std::move(L.Text));
     return Out;
 }
 
 void FScreen::Draw(const TArray<FString>& Board)
 {
     std::string Frame = "\x1b[H";
-    const std::vector<std::string> Lines = Compose(Board);
+    const std::vector<FLine> Lines = ComposeLines(Board);
     for (size_t I = 0; I < Lines.size(); ++I)
     {
-        // The game's own notices are dimmed, what the items did is bold.
-        if (Lines[I].rfind("[", 0) == 0)
-            Frame += "\x1b[2m" + Lines[I] + "\x1b[0m";
-        else if (Lines[I].rfind("> ", 0) == 0)
-            Frame += "\x1b[1m" + Lines[I] + "\x1b[0m";
-        else
-            Frame += Lines[I];
+        const FLine& L = Lines[I];
+        Frame += L.Style == EStyle::Dim    ? "\x1b[2m" + L.Text + "\x1b[0m"
+                 : L.Style == EStyle::Bold ? "\x1b[1m" + L.Text + "\x1b[0m"
+                                           : L.Text;
         Frame += "\x1b[K";
         if (I + 1 < Lines.size())
             Frame += "\r\n";
     }
     Frame += "\x1b[J";
-    FTerminal::Write(Frame);
+    if (Out)
+        Out(std::move(Frame));
 }
 
 void FScreen::EndFrame(UWorld* World, int32 GazeSquareId)
 {
     for (const FString& Told : Watch.Update(World, GazeSquareId))
-        Log("> " + Str(Told));
+        OnStory(Told);
     const bool bBoardChanged = FBoardView::TakeChanged();
     const FMatchWatch::FStatus& S = Watch.Status();
     auto* Board =
@@ -215,7 +308,7 @@ void FScreen::EndFrame(UWorld* World, int32 GazeSquareId)
         Status.push_back(Str(L));
     if (Status != LastStatus)
     {
-        LastStatus = Status;
+        LastStatus = std::move(Status);
         bDirty = true;
     }
     if (S.Board.bRevealOpponent != bLastReveal) // Visualize's start and end change the picture too

@@ -1,18 +1,16 @@
-// The terminal front end: the board picture, the status, the screen's log, the option checks
-// and the terminal's raw mode, each against hand-worked text.
+// The terminal front end in a world of the default level: the board picture, the status, and
+// the story of the match told from the director's events, each against hand-worked text.
 #include "Battle/Item/ItemManager.h"
 #include "BoardManager.h"
 #include "BoardView.h"
 #include "DefaultLevel.h"
 #include "MatchDirector.h"
 #include "MatchWatch.h"
-#include "Options.h"
+#include "PlayerController.h"
 #include "Screen.h"
-#include "Terminal.h"
 #include "TestWorld.h"
 #include "WispenGameManager.h"
-#include <cerrno>
-#include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace
@@ -127,14 +125,12 @@ TEST_F(FrontEnd, StatusTellsTheArrangementCountdownTheTurnAndTheScore)
     Game()->Player1BattleState->KillBlueNum = 2;
     Game()->Player1BattleState->KillRedNum = 1;
     Game()->Player2BattleState->KillBlueNum = 1;
-    const std::vector<std::string> Told = Lines(Watch.Update(W.World(), 5 * 8 + 2));
-    const std::vector<std::string> Captures = {"You took a blue ghost", "You took a blue ghost", "You took a red ghost",
-                                               "The opponent took one of your blue ghosts"};
-    EXPECT_EQ(Told, Captures);
+    Watch.Update(W.World(), 5 * 8 + 2);
     const std::vector<std::string> Expected = {
         "Your turn: Enter on a ghost, then on a square (1-8 an item)",
         "You took 2 blue, 1 red | The opponent took 1 blue, 0 red",
         "In effect: no item",
+        "", // no item is being aimed: the line stays, empty
         "The opponent looks at c6",
     };
     EXPECT_EQ(Lines(Watch.StatusLines()), Expected);
@@ -162,6 +158,7 @@ TEST_F(FrontEnd, StatusTellsTheResult)
         ASSERT_TRUE(Game->CheckGameEnd(Winner, Loser, true));
         Watch.Update(Fresh.World());
         EXPECT_EQ(std::string(*Watch.Status().Turn), bLocalWins ? "You win. q quits" : "You lose. q quits");
+        EXPECT_TRUE(Watch.Status().Board.bRevealOpponent); // the end shows the opponent's colours
     }
 }
 
@@ -182,9 +179,10 @@ TEST_F(FrontEnd, ALocalVisualizeRevealsUntilTheNextMoveEnds)
     // Move the ghost at (2,1) one row up; the move's end ends the Visualize.
     Game()->MoveGhost(1 * 8 + 2, 2 * 8 + 2, false);
     ASSERT_TRUE(RunUntil("[INFO] ***ItemVisualize expired***", 120));
-    const TArray<FString> Ended = Watch.Update(W.World());
-    ASSERT_EQ(Ended.Num(), 1);
-    EXPECT_EQ(std::string(*Ended[0]), "Your Visualize ended: the opponent's colours are hidden again");
+    const std::vector<std::string> Ended = Lines(Watch.Update(W.World()));
+    const std::vector<std::string> Expected = {"You moved c2 → c3",
+                                               "Your Visualize ended: the opponent's colours are hidden again"};
+    EXPECT_EQ(Ended, Expected);
     EXPECT_FALSE(Watch.Status().Board.bRevealOpponent);
 }
 
@@ -238,203 +236,189 @@ TEST_F(FrontEnd, AimingAnItemSaysWhatToDo)
     W.First<AMatchDirector>()->ChooseItem(int32(EItemType::TIE));
     W.Frames(1);
     Watch.Update(W.World());
-    EXPECT_EQ(std::string(*Watch.StatusLines()[2]),
+    EXPECT_EQ(std::string(*Watch.StatusLines()[3]),
               "Aiming Tie: Enter puts it on one of your ghosts; w/a/s/d move, Esc cancels");
 }
 
-TEST(Screen, LogCountsRepeatsWrapsLongNoticesAndShowsTheNewestThatFit)
+// The board keeps its rows when the aiming line comes and goes; a status line too long for the
+// window wraps at a blank, and the row it took stays.
+TEST_F(FrontEnd, TheBoardKeepsItsRowsAndLongStatusLinesWrapAtBlanks)
 {
+    ASSERT_TRUE(RunUntil("[INFO] Phase Game"));
     FScreen Screen(true);
-    Screen.SetSize(14, 40);
-    Screen.OnNotice("[INFO] one");
-    for (int I = 0; I < 3; ++I)
-        Screen.OnNotice("[WARN] Turn to me");
-    Screen.OnNotice("[INFO] a notice that is longer than the forty columns of the screen");
-    const std::vector<std::string> Lines = Screen.Compose({});
-    // Without a match: the status (3 lines), a blank, the legend beside no board (none: too
-    // narrow), a blank, the keys wrapped on 40 columns (3 lines), the log's rule, the log.
-    const std::vector<std::string> Expected = {
-        "Starting",
-        "You took 0 blue, 0 red | The opponent to",
-        "In effect: no item",
-        "",
-        "",
-        "arrows move  Enter yes  Esc no  1-8 item",
-        "  w/a/s/d aim  PgUp/PgDn log  ? help  q ",
-        "quit",
-        "-- Log ---------------------------------",
-        "[INFO] one",
-        "[WARN] Turn to me (x3)",
-        "[INFO] a notice that is longer than the ",
-        "forty columns of the screen",
+    Screen.SetSize(30, 100);
+    std::vector<std::string> Rows;
+    const auto BoardRow = [&] {
+        W.Frames(1);
+        Screen.EndFrame(W.World());
+        Rows = Screen.Compose(FBoardView::Render(Board(), Screen.GetWatch().Status().Board));
+        for (size_t I = 0; I < Rows.size(); ++I)
+            if (Rows[I].rfind("   h   g   f", 0) == 0)
+                return int(I);
+        return -1;
     };
-    EXPECT_EQ(Lines, Expected);
+    const int Start = BoardRow();
+    EXPECT_EQ(Start, 5); // turn, score, in effect, the aiming line (empty), a blank
+    W.First<AMatchDirector>()->ChooseItem(int32(EItemType::TIE));
+    EXPECT_EQ(BoardRow(), Start);
+    EXPECT_EQ(Rows[3], "Aiming Tie: Enter puts it on one of your ghosts; w/a/s/d move, Esc cancels");
+    W.Player()->InputKey(EKeys::Escape, IE_Pressed); // cancels the aiming
+    W.Frames(1);
+    W.Player()->InputKey(EKeys::Escape, IE_Released);
+    EXPECT_EQ(BoardRow(), Start);
+    EXPECT_EQ(Rows[3], "");
 
-    // Wide characters take two columns and are never cut in half.
-    Screen.SetSize(14, 20);
-    Screen.OnNotice("[WARN] \u30d7\u30ec\u30a4\u30e4\u30fcA\u306f\u30ea\u30fc\u30c1\u3067\u3059\uff01");
-    const std::vector<std::string> Narrow = Screen.Compose({});
-    EXPECT_EQ(Narrow[12], "[WARN] \u30d7\u30ec\u30a4\u30e4\u30fcA\u306f");
-    EXPECT_EQ(Narrow[13], "\u30ea\u30fc\u30c1\u3067\u3059\uff01");
-
-    Screen.SetSize(14, 40);
-    Screen.ToggleHelp();
-    const std::vector<std::string> Help = Screen.Compose({});
-    EXPECT_EQ(Help[8], "-- Help (? closes) ---------------------");
-    EXPECT_EQ(Help[9], "Keys");
-}
-
-TEST(Options, WholeNumbersOutOfRangeOrNotNumbersAreRefused)
-{
-    struct FCase
+    const std::pair<EItemType, int32> Uses[] = {
+        {EItemType::PROHIBIT, 2 * 8 + 3}, {EItemType::WARP, 3 * 8 + 6}, {EItemType::TIE, 9},
+        {EItemType::SACRIFICE, 10},       {EItemType::SPY, 11},         {EItemType::STEAL, 0}};
+    for (const auto& [Item, Target] : Uses)
     {
-        const char* CommandLine;
-        bool bOk;
-        int64 Value;
-        const char* Error;
-    };
-    const FCase Cases[] = {
-        {"", true, 7, ""},
-        {"-frames=0", true, 0, ""},
-        {"-frames=120", true, 120, ""},
-        {"-frames=9223372036854775807", true, INT64_MAX, ""},
-        {"-frames=9223372036854775808", false, 7,
-         "-frames=9223372036854775808 is out of range: -frames= takes a whole number from 0 to 9223372036854775807"},
-        {"-frames=99999999999999999999", false, 7,
-         "-frames=99999999999999999999 is out of range: -frames= takes a whole number from 0 to 9223372036854775807"},
-        {"-frames=-1", false, 7,
-         "-frames=-1 is out of range: -frames= takes a whole number from 0 to 9223372036854775807"},
-        {"-frames=abc", false, 7,
-         "-frames=abc is not a whole number: -frames= takes a whole number from 0 to 9223372036854775807"},
-        {"-frames=12x", false, 7,
-         "-frames=12x is not a whole number: -frames= takes a whole number from 0 to 9223372036854775807"},
-        {"-frames=", false, 7,
-         "-frames= is not a whole number: -frames= takes a whole number from 0 to 9223372036854775807"},
-        {"-frames=1-2", false, 7,
-         "-frames=1-2 is not a whole number: -frames= takes a whole number from 0 to 9223372036854775807"},
-    };
-    for (const FCase& C : Cases)
-    {
-        SCOPED_TRACE(C.CommandLine);
-        int64 Out = -5;
-        std::string Error;
-        EXPECT_EQ(WispenOptions::ReadWholeNumber(C.CommandLine, "-frames=", 0, INT64_MAX, 7, Out, Error), C.bOk);
-        if (C.bOk)
-        {
-            EXPECT_EQ(Out, C.Value);
-        }
-        EXPECT_EQ(Error, C.Error);
+        Game()->setItem(Item, true); // the opponent's uses, as received
+        Game()->UseItem(Target, 0, 0, true);
     }
+    EXPECT_EQ(BoardRow(), Start + 1);
+    EXPECT_EQ(Rows[2], "In effect: Prohibit d3 (opponent's), Warp g4 (opponent's), Tie d5 (opponent's), Sacrifice");
+    EXPECT_EQ(Rows[3], "  (opponent's), Spy (opponent's), Steal (opponent's), 6 moves");
+    W.First<AMatchDirector>()->ChooseItem(int32(EItemType::SPY)); // the aiming line comes back below
+    EXPECT_EQ(BoardRow(), Start + 1);
+    EXPECT_EQ(Rows[4].rfind("Aiming Spy: ", 0), 0u);
 }
 
-// A terminal whose modes live in memory; SetAttr can refuse or apply only part of a change.
+// The story of an offline match, told from the director's events as the game raises them: the
+// local player's and the opponent's moves, captures, a blocked attack, a reach told once, and
+// each way a match ends. Player 1's ghosts stand on rows 0 and 1 (ids 0-3, 4-7), player 2's on
+// rows 4 and 5 (ids 8-11, 12-15), each on columns 2 to 5; the battle AI waits.
 namespace
 {
-termios GModes;
-enum class ERefusal
+class FStoryMatch
 {
-    None,
-    Fails,
-    EchoOnly, // turns echo off but keeps line mode: tcsetattr's "any change made" success
-    GetFails,
-} GRefusal;
-int SetCalls = 0;
-
-int FakeGet(int, termios* T)
-{
-    if (GRefusal == ERefusal::GetFails)
+public:
+    FStoryMatch() : W(FrontEndLevel())
     {
-        errno = EIO;
-        return -1;
+        for (int32 I = 0; I < 60 * 120 && !W.Shown("[INFO] Phase Arranging"); ++I)
+            W.Frames(1);
+        const int32 Colours[16] = {0, 0, 1, 1, 0, 1, 0, 1, 0, 1, 0, 1, 1, 1, 0, 0};
+        for (int32 Id = 0; Id < 16; ++Id)
+            Board()->SetGhostColor(Id, Colours[Id]);
+        W.First<AMatchDirector>()->AiThinkSeconds = 1e6f;
+        for (int32 I = 0; I < 60 * 120 && !W.Shown("[INFO] Phase Game"); ++I)
+            W.Frames(1);
+        Update();
     }
-    *T = GModes;
-    return 0;
-}
-int FakeSet(int, int, const termios* T)
-{
-    ++SetCalls;
-    if (GRefusal == ERefusal::Fails && (T->c_lflag & ICANON) == 0)
+    static FLevelDescription FrontEndLevel()
     {
-        errno = EIO;
-        return -1;
+        FEngineLoop::PreInit(FString());
+        FBoardView::Reset();
+        return WispenContent::MakeDefaultLevel();
     }
-    if (GRefusal == ERefusal::EchoOnly && (T->c_lflag & ICANON) == 0)
+    ABoardManager* Board() { return W.First<ABoardManager>(); }
+    AWispenGameManager* Game() { return W.First<AWispenGameManager>(); }
+    // A move as the local player or the opponent makes it, played until its animation and the
+    // turn change are over.
+    void Move(int32 FromColumn, int32 FromRow, int32 ToColumn, int32 ToRow, bool bOpponent)
     {
-        GModes.c_lflag &= ~tcflag_t(ECHO);
-        return 0;
+        Game()->MoveGhost(FromRow * 8 + FromColumn, ToRow * 8 + ToColumn, bOpponent);
+        W.Frames(30);
+        Update();
     }
-    GModes = *T;
-    return 0;
-}
-FTerminalIo FakeIo(bool bTerminal)
-{
-    FTerminalIo Io;
-    Io.GetAttr = &FakeGet;
-    Io.SetAttr = &FakeSet;
-    Io.IsTerminal = bTerminal ? [](int) { return true; } : [](int) { return false; };
-    return Io;
-}
-termios Cooked()
-{
-    termios T{};
-    T.c_lflag = ICANON | ECHO | ISIG;
-    T.c_cc[VMIN] = 1;
-    T.c_cc[VTIME] = 0;
-    return T;
-}
-bool SameModes(const termios& A, const termios& B)
-{
-    return A.c_lflag == B.c_lflag && A.c_cc[VMIN] == B.c_cc[VMIN] && A.c_cc[VTIME] == B.c_cc[VTIME];
-}
+    // An item use as the command receiver makes it for the opponent, or as the item makes it
+    // for the local player once aimed.
+    void Use(EItemType Item, int32 Target, bool bOpponent)
+    {
+        Game()->setItem(Item, true);
+        Game()->UseItem(Target, 0, 0, bOpponent);
+        W.Frames(1);
+        Update();
+    }
+    void Update()
+    {
+        for (const FString& Line : Watch.Update(W.World()))
+            Told.push_back(std::string(*Line));
+    }
+    FTestWorld W;
+    FMatchWatch Watch;
+    std::vector<std::string> Told;
+};
 } // namespace
 
-TEST(Terminal, ARefusedRawModeIsReportedAndLeavesTheModesAsTheyWere)
+TEST(Story, TellsEachKindOfEventInPlainWords)
 {
     struct FCase
     {
-        ERefusal Refusal;
-        const char* ErrorStart;
+        const char* Name;
+        std::function<void(FStoryMatch&)> Play;
+        std::vector<std::string> Told; // after the lines of the start
     };
     const FCase Cases[] = {
-        {ERefusal::Fails, "the terminal refused raw input mode: "},
-        {ERefusal::EchoOnly, "the terminal refused raw input mode: "},
-        {ERefusal::GetFails, "cannot read the terminal's modes: "},
+        {"moves and captures of both sides",
+         [](FStoryMatch& M) {
+             M.Move(2, 1, 2, 2, false);
+             M.Move(2, 4, 2, 3, true);
+             M.Move(2, 2, 2, 3, false); // takes id 8, blue
+             M.Move(3, 4, 3, 3, true);
+             M.Move(3, 3, 2, 3, true); // takes id 4, blue
+         },
+         {"You moved c2 → c3", "The opponent moved c5 → c4",
+          "You moved c3 → c4 and took the opponent's blue ghost on c4", "The opponent moved d5 → d4",
+          "The opponent moved d4 → c4 and took your blue ghost on c4"}},
+        {"the local player's attack on a tied ghost",
+         [](FStoryMatch& M) {
+             M.Use(EItemType::TIE, 8, true);
+             M.Move(2, 1, 2, 2, false);
+             M.Move(2, 2, 2, 3, false);
+             M.Move(2, 3, 2, 4, false);
+         },
+         {"The opponent tied their ghost on c5: an attack on it is blocked", "You moved c2 → c3", "You moved c3 → c4",
+          "Your attack c4 → c5 was blocked: the opponent's ghost there is tied"}},
+        {"the opponent's attack on a tied ghost",
+         [](FStoryMatch& M) {
+             M.Use(EItemType::TIE, 4, false);
+             M.Move(2, 1, 2, 2, false);
+             M.Move(2, 2, 2, 3, false);
+             M.Move(2, 4, 2, 3, true);
+         },
+         {"You tied your ghost on c2: an attack on it is blocked", "You moved c2 → c3", "You moved c3 → c4",
+          "The opponent's attack c5 → c4 was blocked: your ghost there is tied"}},
+        {"a reach told once, then the fourth blue ghost taken",
+         [](FStoryMatch& M) {
+             M.Game()->Player1BattleState->KillBlueNum = 3;
+             M.Move(2, 1, 2, 2, false);
+             M.Move(2, 4, 2, 3, true);
+             M.Move(2, 2, 2, 3, false); // takes id 8, blue
+         },
+         {"You moved c2 → c3", "You have a reach: take one more blue ghost and you win", "The opponent moved c5 → c4",
+          "You moved c3 → c4 and took the opponent's blue ghost on c4",
+          "You win: you took all four of the opponent's blue ghosts"}},
+        {"a blue ghost of the local player on the opponent's goal",
+         [](FStoryMatch& M) { M.Move(2, 1, 0, 5, false); },
+         {"You moved c2 → a6", "You win: your blue ghost left through the goal at a6"}},
+        {"a blue ghost of the opponent on the local player's goal",
+         [](FStoryMatch& M) { M.Move(4, 4, 7, 0, true); },
+         {"The opponent moved e5 → h1", "You lose: the opponent's blue ghost left through the goal at h1"}},
+        {"the opponent lost four red ghosts",
+         [](FStoryMatch& M) {
+             M.Game()->Player2BattleState->DeathRedNum = 4;
+             M.Move(2, 1, 2, 2, false);
+         },
+         {"You moved c2 → c3", "You lose: you took all four of the opponent's red ghosts"}},
     };
     for (const FCase& C : Cases)
     {
-        SCOPED_TRACE(int(C.Refusal));
-        GModes = Cooked();
-        GRefusal = C.Refusal;
-        FTerminal Terminal(FakeIo(true));
-        std::string Error;
-        EXPECT_EQ(Terminal.Enter(Error), FTerminal::EResult::Failed);
-        EXPECT_EQ(Error.rfind(C.ErrorStart, 0), 0u) << Error;
-        EXPECT_FALSE(Terminal.IsActive());
-        EXPECT_TRUE(SameModes(GModes, Cooked()));
+        SCOPED_TRACE(C.Name);
+        FStoryMatch M;
+        const std::vector<std::string> Start = {
+            "Arrange your ghosts: Enter on one of them, then Enter on another swaps them",
+            "The match begins: you move first"};
+        EXPECT_EQ(M.Told, Start);
+        M.Told.clear();
+        C.Play(M);
+        EXPECT_EQ(M.Told, C.Told);
+        // At the end the result is the status, with the opponent's colours shown.
+        if (C.Told.back().rfind("You win", 0) == 0 || C.Told.back().rfind("You lose", 0) == 0)
+        {
+            EXPECT_EQ(std::string(*M.Watch.Result()), C.Told.back());
+            EXPECT_EQ(std::string(*M.Watch.Status().Turn), C.Told.back() + ". q quits");
+            EXPECT_TRUE(M.Watch.Status().Board.bRevealOpponent);
+        }
     }
-}
-
-TEST(Terminal, RawModeIsEnteredOnlyOnATerminalAndLeftAsFound)
-{
-    GModes = Cooked();
-    GRefusal = ERefusal::None;
-    SetCalls = 0;
-    {
-        FTerminal Pipe(FakeIo(false));
-        std::string Error;
-        EXPECT_EQ(Pipe.Enter(Error), FTerminal::EResult::NotATerminal);
-        EXPECT_EQ(SetCalls, 0);
-    }
-    {
-        FTerminal Terminal(FakeIo(true));
-        std::string Error;
-        ASSERT_EQ(Terminal.Enter(Error), FTerminal::EResult::Active);
-        EXPECT_EQ(GModes.c_lflag, tcflag_t(ISIG)); // signals stay on: Ctrl-C, Ctrl-\ and Ctrl-Z still work
-        EXPECT_EQ(GModes.c_cc[VMIN], 0);
-        Terminal.Leave();
-        EXPECT_TRUE(SameModes(GModes, Cooked()));
-        ASSERT_TRUE(Terminal.Resume()); // after a stop: raw again with the modes saved first
-        EXPECT_EQ(GModes.c_lflag, tcflag_t(ISIG));
-    }
-    EXPECT_TRUE(SameModes(GModes, Cooked())); // the destructor leaves it as found
 }

@@ -101,6 +101,19 @@ check_match() {
   rb=$(result b)
   echo "first: ${ra:-no result}; second: ${rb:-no result}"
   [ -n "$ra" ] && [ -n "$rb" ] && [ "$ra" != "$rb" ] || fail "not one winner and one loser"
+  # Each side's story tells the other's moves with the same squares and captures as its own.
+  for pair in "a b" "b a"; do
+    set -- $pair
+    mine=$(moves "$1" 'You moved')
+    theirs=$(moves "$2" 'The opponent moved')
+    [ -n "$mine" ] || fail "$1 told no move of its own"
+    [ "$mine" = "$theirs" ] || fail "the moves $1 made are not the moves $2 saw: $(diff <(echo "$mine") <(echo "$theirs") | head -n 5)"
+  done
+  echo "both sides told the same $(moves a 'You moved' | wc -l) + $(moves b 'You moved' | wc -l) moves"
+}
+# moves NAME WHO: each move told as "from to" and the colour of a ghost taken, one a line.
+moves() {
+  sed -n "s/^> $2 \([a-h][1-6]\) → \([a-h][1-6]\)\( and took [a-z' ]* \(blue\|red\) ghost on [a-h][1-6]\)\{0,1\}$/\1 \2 \4/p" "$dir/$1.log"
 }
 
 # Both players meet and the match starts on both sides.

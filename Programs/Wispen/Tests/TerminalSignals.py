@@ -5,89 +5,20 @@ modes as they were, a resume takes raw mode again and a resize redraws.
 Usage: TerminalSignals.py <Wispen>. This process becomes the session leader of a new
 pseudo-terminal and runs the game as its foreground job, as a shell would, so that Ctrl-Z
 really stops it. Every wait is bounded; the game is ended by its pid."""
-import fcntl
 import os
-import select
 import signal
-import struct
 import sys
 import termios
-import time
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from PtyGame import WAIT, Game as PtyGame, as_session_leader, check, modes, set_size  # noqa: E402
 
 GAME = sys.argv[1]
-WAIT = 20.0  # seconds for any one step
 
 
-class Failure(Exception):
-    pass
-
-
-def modes(fd):
-    a = termios.tcgetattr(fd)
-    return a[:6]  # the flags and speeds; the control characters do not change here
-
-
-class Game:
-    def __init__(self, slave, master):
-        self.slave, self.master = slave, master
-        self.out = b""
-        self.pid = os.fork()
-        if self.pid == 0:
-            try:
-                os.setpgid(0, 0)
-                for fd in (0, 1, 2):
-                    os.dup2(slave, fd)
-                os.execv(GAME, [GAME, "-frames=0"])
-            finally:
-                os._exit(127)
-        os.setpgid(self.pid, self.pid)
-        os.tcsetpgrp(slave, self.pid)
-
-    def read_until(self, what, since):
-        deadline = time.monotonic() + WAIT
-        while what not in self.out[since:]:
-            left = deadline - time.monotonic()
-            if left <= 0:
-                raise Failure("no %r on the screen within %.0f s" % (what, WAIT))
-            r, _, _ = select.select([self.master], [], [], min(left, 0.2))
-            if r:
-                try:
-                    self.out += os.read(self.master, 65536)
-                except OSError:
-                    raise Failure("the terminal closed before %r" % what)
-        return self.out.index(what, since)
-
-    def drain(self):
-        while select.select([self.master], [], [], 0)[0]:
-            try:
-                chunk = os.read(self.master, 65536)
-            except OSError:
-                return
-            if not chunk:
-                return
-            self.out += chunk
-
-    def wait(self, stopped=False):
-        deadline = time.monotonic() + WAIT
-        while time.monotonic() < deadline:
-            self.drain()
-            pid, status = os.waitpid(self.pid, os.WNOHANG | os.WUNTRACED)
-            if pid == self.pid:
-                return status
-            time.sleep(0.02)
-        raise Failure("the game neither stopped nor ended within %.0f s" % WAIT)
-
-    def kill(self):
-        try:
-            os.kill(self.pid, signal.SIGKILL)
-            os.waitpid(self.pid, 0)
-        except (ProcessLookupError, ChildProcessError):
-            pass
-
-
-def check(cond, text):
-    if not cond:
-        raise Failure(text)
+def Game(slave, master):
+    return PtyGame(slave, master, [GAME, "-frames=0"])
 
 
 def run(slave, master):
@@ -133,7 +64,7 @@ def run(slave, master):
         print("SIGCONT: raw mode again, redrawn")
 
         mark = len(game.out)
-        fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", 30, 70, 0, 0))
+        set_size(master, 30, 70)
         game.read_until(b"-- Log " + b"-" * 63 + b"\x1b[K", mark)
         print("SIGWINCH: redrawn 70 columns wide")
 
@@ -145,35 +76,5 @@ def run(slave, master):
         game.kill()
 
 
-def main():
-    master, slave = os.openpty()
-    fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", 40, 100, 0, 0))
-    leader = os.fork()
-    if leader == 0:
-        code = 1
-        try:
-            os.setsid()
-            fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
-            signal.signal(signal.SIGTTOU, signal.SIG_IGN)  # taking the foreground back
-            run(slave, master)
-            code = 0
-        except Failure as e:
-            print("FAIL:", e)
-        except Exception as e:  # noqa: BLE001 - reported as a failure of the test
-            print("FAIL:", repr(e))
-        sys.stdout.flush()
-        os._exit(code)
-    deadline = time.monotonic() + 6 * WAIT + 30
-    while time.monotonic() < deadline:
-        pid, status = os.waitpid(leader, os.WNOHANG)
-        if pid == leader:
-            sys.exit(os.WEXITSTATUS(status) if os.WIFEXITED(status) else 1)
-        time.sleep(0.05)
-    os.kill(leader, signal.SIGKILL)
-    os.waitpid(leader, 0)
-    print("FAIL: the test did not finish in time")
-    sys.exit(1)
-
-
 if __name__ == "__main__":
-    main()
+    as_session_leader(run, 6 * WAIT + 30)

@@ -41,8 +41,6 @@ namespace
 // The application's identity on the realtime service. Settings: -PhotonAppId= and
 // -PhotonNameServer= on the command line; the defaults name the local server.
 constexpr const char* DefaultAppId = "6f1b3c2a-9d4e-4f7a-8b21-3c5d7e9f0a14";
-// Time without an answer after which the server counts as gone: -PhotonTimeoutMs= overrides it.
-constexpr uint32_t DefaultTimeoutMs = 3000;
 const char* const AppVersion = "3.2";
 
 FString Setting(const char* Name, const char* Default)
@@ -56,7 +54,8 @@ uint32_t TimeoutMs()
     const FString Text = Setting("PhotonTimeoutMs=", "");
     char* End = nullptr;
     const unsigned long N = Text.IsEmpty() ? 0 : std::strtoul(*Text, &End, 10);
-    return N >= 100 && N <= 600000 && End && *End == '\0' ? static_cast<uint32_t>(N) : DefaultTimeoutMs;
+    return N >= PhotonTimeout::MinMs && N <= PhotonTimeout::MaxMs && End && *End == '\0' ? static_cast<uint32_t>(N)
+                                                                                         : PhotonTimeout::DefaultMs;
 }
 
 // Engine text from the kit's UTF-8: code points above U+FFFF become "?".

@@ -13,6 +13,12 @@ class Client;
 class Player;
 } // namespace ExitGames::LoadBalancing
 
+// -PhotonTimeoutMs=: the milliseconds without an answer after which the server counts as gone.
+namespace PhotonTimeout
+{
+inline constexpr uint32 MinMs = 100, MaxMs = 600000, DefaultMs = 3000;
+} // namespace PhotonTimeout
+
 // What the realtime listener reports to its view; the defaults show on-screen notices.
 class NetworkView
 {
