@@ -1,6 +1,7 @@
 #include "Rooms.h"
 
 #include "ExitGames/LoadBalancing/ErrorCode.h"
+#include "ExitGames/LoadBalancing/Options.h"
 #include "RealtimeWire/Enet.h"
 
 #include <algorithm>
@@ -21,13 +22,10 @@ namespace Param = RealtimeWire::Param;
 namespace Reason = RealtimeWire::DisconnectReason;
 
 namespace ErrorCode = ExitGames::LoadBalancing::ErrorCode;
+namespace ReceiverGroup = ExitGames::LoadBalancing::ReceiverGroup;
 
 namespace
 {
-// Receivers of an event: 0 the other players (the default), 1 all, 2 the master client.
-constexpr uint8_t ReceiversAll = 1;
-constexpr uint8_t ReceiversMaster = 2;
-
 // A value that must be present with type T.
 template<class T>
 bool Need(const Hashtable& P, uint8_t K, T& Out)
@@ -486,15 +484,12 @@ bool FRooms::OnRaiseEvent(FPeer& P, const Hashtable& Params, bool Reliable, uint
     if (!Need(Params, Param::EventCode, Target.Code) || !Optional(Params, Param::Receivers, Target.Receivers) ||
         !Optional(Params, Param::InterestGroup, Target.Group) || !Optional(Params, Param::TargetActors, Target.Actors))
         return false;
-    FMessage Event;
-    Event.Kind = RealtimeWire::EKind::GameEvent;
-    if (const Object* Data = Params.getValue(Key(Param::EventData)))
-        Event.Data = *Data;
+    static const Object Null;
+    const Object* Data = Params.getValue(Key(Param::EventData));
     std::vector<uint8_t> Encoded;
-    if (!RealtimeWire::Encode(Event, Encoded))
+    if (!RealtimeWire::EncodeValue(Data ? *Data : Null, Encoded))
         return false;
-    constexpr std::size_t Header = 6; // kind, code, sender
-    return Relay(P, Target, RealtimeWire::FSpan{Encoded.data() + Header, Encoded.size() - Header}, Reliable, Channel);
+    return Relay(P, Target, RealtimeWire::FSpan{Encoded.data(), Encoded.size()}, Reliable, Channel);
 }
 
 bool FRooms::OnRaiseEvent(FPeer& P, const RealtimeWire::FMessageView& View, bool Reliable, uint8_t Channel)
@@ -509,15 +504,19 @@ bool FRooms::OnRaiseEvent(FPeer& P, const RealtimeWire::FMessageView& View, bool
         return false;
     if ((Field = View.Find(Param::TargetActors)) && !RealtimeWire::ReadValue(*Field, Target.Actors))
         return false;
-    static constexpr uint8_t NullValue = 0;
+    static const std::vector<uint8_t> NullValue = [] {
+        std::vector<uint8_t> Bytes;
+        RealtimeWire::EncodeValue(Object(), Bytes);
+        return Bytes;
+    }();
     const RealtimeWire::FSpan* Data = View.Find(Param::EventData);
-    return Relay(P, Target, Data ? *Data : RealtimeWire::FSpan{&NullValue, 1}, Reliable, Channel);
+    return Relay(P, Target, Data ? *Data : RealtimeWire::FSpan{NullValue.data(), NullValue.size()}, Reliable, Channel);
 }
 
 bool FRooms::Relay(FPeer& P, const FEventTarget& Target, const RealtimeWire::FSpan& Data, bool Reliable,
                    uint8_t Channel)
 {
-    if (Target.Receivers > ReceiversMaster)
+    if (Target.Receivers > ReceiverGroup::MASTER_CLIENT)
         return false;
     // An event may cross a leave on the way; it then has nobody to go to.
     if (!P.Room)
@@ -529,9 +528,9 @@ bool FRooms::Relay(FPeer& P, const FEventTarget& Target, const RealtimeWire::FSp
         bool Wanted;
         if (!Target.Actors.empty())
             Wanted = std::find(Target.Actors.begin(), Target.Actors.end(), Each->ActorNr) != Target.Actors.end();
-        else if (Target.Receivers == ReceiversAll)
+        else if (Target.Receivers == ReceiverGroup::ALL)
             Wanted = true;
-        else if (Target.Receivers == ReceiversMaster)
+        else if (Target.Receivers == ReceiverGroup::MASTER_CLIENT)
             Wanted = Each->ActorNr == Room.MasterActorNr();
         else
             Wanted = Each != &P;
@@ -545,20 +544,15 @@ bool FRooms::Relay(FPeer& P, const FEventTarget& Target, const RealtimeWire::FSp
         return true;
     // The received value is passed on as it came; the sender is stamped here, so a client cannot pose as
     // another.
-    const std::size_t Size = 6 + Data.Size;
+    const std::size_t Size = RealtimeWire::GameEventHeaderSize + Data.Size;
     ENetPacket* Packet = enet_packet_create(nullptr, Size, Reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
     if (!Packet)
     {
         ReportNoPacket(Size);
         return true;
     }
-    const uint32_t Sender = static_cast<uint32_t>(P.ActorNr);
-    uint8_t* Out = Packet->data;
-    Out[0] = static_cast<uint8_t>(RealtimeWire::EKind::GameEvent);
-    Out[1] = Target.Code;
-    for (int I = 0; I < 4; ++I)
-        Out[2 + I] = static_cast<uint8_t>(Sender >> (8 * I));
-    std::memcpy(Out + 6, Data.Data, Data.Size);
+    RealtimeWire::WriteGameEventHeader(Target.Code, P.ActorNr, Packet->data);
+    std::memcpy(Packet->data + RealtimeWire::GameEventHeaderSize, Data.Data, Data.Size);
     for (FPeer* To : RelayTo)
         enet_peer_send(To->Peer, Channel, Packet);
     if (Packet->referenceCount == 0)

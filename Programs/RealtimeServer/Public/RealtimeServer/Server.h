@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RealtimeWire/Wire.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -14,12 +16,12 @@ namespace RealtimeServer
 struct FServerSettings
 {
     std::string Address = "127.0.0.1";
-    uint16_t Port = 5055; // 0: any free port (see FServer::GetPort)
+    uint16_t Port = RealtimeWire::DefaultPort; // 0: any free port (see FServer::GetPort)
     // Connections at once: two per room of two. ENet's protocol numbers peers in 12 bits, so one host
     // (one process) takes at most 4,095, that is 2,047 rooms of two.
     std::size_t MaxPeers = 4000;
     std::size_t MaxRooms = 10000;
-    std::size_t MaxPacketSize = 16 * 1024;
+    std::size_t MaxPacketSize = RealtimeWire::DefaultMaxPacketSize;
     // A client silent for this long counts as gone and leaves its room: the others in it hear of it
     // within this and half a second.
     uint32_t PeerTimeoutMs = 3000;

@@ -17,8 +17,8 @@ struct _ENetEvent;
 
 namespace ExitGames::LoadBalancing
 {
-// Address used when connect() is given none: a realtime server on this machine.
-inline constexpr const char* DefaultServerAddress = "127.0.0.1:5055";
+// Address used when connect() is given none: a realtime server on this machine, at the default port.
+inline constexpr const char* DefaultServerAddress = "127.0.0.1";
 
 // Client of the realtime server. Not thread-safe: create, operate and service it from one thread.
 // Operations queue their packets and return whether they were queued; the packets leave during service(),
@@ -33,7 +33,7 @@ public:
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
 
-    // Starts connecting to "host[:port]" (port 5055 when left out). False only when the client is not
+    // Starts connecting to "host[:port]" (the server's default port when left out). False only when the client is not
     // disconnected, the protocol is not UDP or the server type is unknown; every other failure ends in
     // onConnectResult with an error.
     // The local server plays both roles at one address: a name-server connection goes through the
