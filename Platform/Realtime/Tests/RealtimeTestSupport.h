@@ -128,7 +128,7 @@ struct FTestClient
 };
 
 // Services the clients until Done holds or the deadline passes.
-inline bool PumpUntil(std::initializer_list<FTestClient*> Clients, const std::function<bool()>& Done,
+inline bool PumpUntil(const std::vector<FTestClient*>& Clients, const std::function<bool()>& Done,
                       std::chrono::milliseconds Limit = 5s)
 {
     const auto Deadline = std::chrono::steady_clock::now() + Limit;
@@ -141,6 +141,35 @@ inline bool PumpUntil(std::initializer_list<FTestClient*> Clients, const std::fu
         std::this_thread::sleep_for(1ms);
     }
     return false;
+}
+
+inline bool PumpUntil(std::initializer_list<FTestClient*> Clients, const std::function<bool()>& Done,
+                      std::chrono::milliseconds Limit = 5s)
+{
+    return PumpUntil(std::vector<FTestClient*>(Clients), Done, Limit);
+}
+
+// Levels tables nested one in the other, each but the innermost (empty) holding the next under byte key 1.
+inline Hashtable NestedTable(int Levels)
+{
+    Hashtable T;
+    for (int I = 1; I < Levels; ++I)
+    {
+        Hashtable Outer;
+        Outer.put(uint8_t(1), T);
+        T = Outer;
+    }
+    return T;
+}
+
+// NestedTable's bytes, written by hand: count 1, byte key 1, table tag, and so on; the innermost count 0.
+inline std::vector<uint8_t> NestedTableBytes(int Levels)
+{
+    std::vector<uint8_t> Bytes;
+    for (int I = 1; I < Levels; ++I)
+        Bytes.insert(Bytes.end(), {1, 0, 1, 1, 9});
+    Bytes.insert(Bytes.end(), {0, 0});
+    return Bytes;
 }
 
 inline RealtimeServer::FServerSettings QuietSettings()

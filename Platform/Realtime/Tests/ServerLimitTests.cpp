@@ -4,8 +4,10 @@
 
 #include "ExitGames/LoadBalancing/ErrorCode.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 
 namespace RealtimeTest
@@ -70,6 +72,8 @@ protected:
         Raw.Pump([&] { return Find() != -1; });
         return Find();
     }
+
+    void StartRawRoom(FRawPeer& Raw, FTestClient& A, FTestClient& B);
 
     std::mutex LogMutex;
     std::size_t LogBytes = 0;
@@ -257,6 +261,206 @@ TEST_F(RealtimeServerGrowth, RoomPropertiesStopAtTheirLimitsAndAJoinerIsStillAns
     StartPair(A, B);
     ExpectPairPlays(A, B);
 }
+// A raw peer creates a room of three; A and B join it (actors 2 and 3).
+void RealtimeServerGrowth::StartRawRoom(FRawPeer& Raw, FTestClient& A, FTestClient& B)
+{
+    ASSERT_TRUE(Raw.WaitConnected());
+    Raw.SendRequest(Op::Authenticate, Authentication(TestAppId, "3.2", "raw", ""));
+    ASSERT_EQ(ResponseCode(Raw, Op::Authenticate), LB::ErrorCode::OK);
+    Hashtable Create;
+    Create.put(Param::MaxPlayers, int32_t(3));
+    Raw.SendRequest(Op::CreateRoom, Create);
+    ASSERT_EQ(ResponseCode(Raw, Op::CreateRoom), LB::ErrorCode::OK);
+    for (FTestClient* Each : {&A, &B})
+    {
+        Connect(*Each, "player");
+        ASSERT_TRUE((*Each)->opJoinRandomRoom(Hashtable(), 3));
+        ASSERT_TRUE(PumpUntil({Each}, [&] { return (*Each)->getState() == PS::Joined; }));
+    }
+    ASSERT_EQ(B->getLocalPlayer().getNumber(), 3);
+}
+
+// The events B received, by code: the sender and the content of the last one of each code.
+std::map<int, FRecordingListener::FEvent> ByCode(const FTestClient& B)
+{
+    std::map<int, FRecordingListener::FEvent> Out;
+    for (const auto& E : B.Listener.Events)
+        Out.insert_or_assign(E.Code, E);
+    return Out;
+}
+
+TEST_F(RealtimeServerGrowth, APacketOfExactlyTheMaximumSizeIsRelayedAndOneByteMoreIsRefused)
+{
+    const std::size_t Max = RealtimeServer::FServerSettings().MaxPacketSize;
+    ASSERT_EQ(Max, 16384u);
+    // A raise-event request whose event data is {byte 1: a text of n bytes} takes 20 + n bytes: kind and
+    // operation (2), entry count (2), the event code entry (byte key 30, byte value: 4), then the event data
+    // entry: byte key 31 (2), table tag and count (3), byte key 1 (2), text tag and length (5), the text.
+    const auto Data = [](std::size_t PacketBytes) {
+        Hashtable T;
+        T.put(uint8_t(1), JString(std::string(PacketBytes - 20, 't')));
+        return T;
+    };
+    const auto RaiseEvent = [&](std::size_t PacketBytes, uint8_t Code) {
+        RealtimeWire::FMessage M;
+        M.Code = Op::RaiseEvent;
+        M.Params.put(Param::EventCode, Code);
+        M.Params.put(Param::EventData, Data(PacketBytes));
+        std::vector<uint8_t> Bytes;
+        EXPECT_TRUE(RealtimeWire::Encode(M, Bytes));
+        EXPECT_EQ(Bytes.size(), PacketBytes);
+        return Bytes;
+    };
+    FRawPeer Raw(Server->GetPort());
+    FTestClient A, B;
+    StartRawRoom(Raw, A, B);
+    if (HasFatalFailure())
+        return;
+
+    // The kit sends a packet of the server's maximum and refuses one byte more.
+    EXPECT_TRUE(A->opRaiseEvent(true, Data(Max), 16));
+    EXPECT_FALSE(A->opRaiseEvent(true, Data(Max + 1), 17));
+    // The server relays a packet of its maximum and drops one byte more.
+    Raw.SendBytes(RaiseEvent(Max, 18));
+    Raw.SendBytes(RaiseEvent(Max + 1, 19));
+    Raw.SendBytes(RaiseEvent(21, 99)); // after the others from the raw peer: the end
+    ASSERT_TRUE(PumpUntil({&A, &B}, [&] {
+        Raw.Pump([] { return true; }, 0ms);
+        return ByCode(B).contains(99) && ByCode(B).contains(16);
+    }));
+    const auto Got = ByCode(B);
+    EXPECT_EQ(Got.size(), 3u);
+    ASSERT_TRUE(Got.contains(18));
+    EXPECT_EQ(Got.at(16).Sender, 2);
+    EXPECT_TRUE(Got.at(16).Content == Object(Data(Max)));
+    EXPECT_EQ(Got.at(18).Sender, 1);
+    EXPECT_TRUE(Got.at(18).Content == Object(Data(Max)));
+    EXPECT_EQ(Server->GetStats().OversizedDropped, 1u);
+}
+
+TEST_F(RealtimeServerGrowth, TablesNestedToTheLimitAreRelayedAndOneLevelMoreIsRefused)
+{
+    // The event data stands in the request's top-level table (level 0): a table there is at level 1, so
+    // MaxNestingDepth tables nested one in the other reach the limit.
+    constexpr int Limit = RealtimeWire::MaxNestingDepth;
+    // Raise event 16 with the event data NestedTable(Tables), written by hand: kind and operation, two
+    // entries, byte key 30 with byte 16, byte key 31 with a table.
+    const auto RaiseEvent = [](int Tables) {
+        std::vector<uint8_t> Bytes{1, Op::RaiseEvent, 2, 0, 1, Param::EventCode, 1, 16, 1, Param::EventData, 9};
+        const std::vector<uint8_t> Data = NestedTableBytes(Tables);
+        Bytes.insert(Bytes.end(), Data.begin(), Data.end());
+        return Bytes;
+    };
+    FRawPeer Raw(Server->GetPort());
+    FTestClient A, B;
+    StartRawRoom(Raw, A, B);
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(A->opRaiseEvent(true, NestedTable(Limit), 17));
+    EXPECT_FALSE(A->opRaiseEvent(true, NestedTable(Limit + 1), 18));
+    Raw.SendBytes(RaiseEvent(Limit + 1));
+    Raw.SendBytes(RaiseEvent(Limit));
+    ASSERT_TRUE(PumpUntil({&A, &B}, [&] {
+        Raw.Pump([] { return true; }, 0ms);
+        return ByCode(B).contains(16) && ByCode(B).contains(17);
+    }));
+    const auto Got = ByCode(B);
+    EXPECT_EQ(B.Listener.Events.size(), 2u);
+    EXPECT_TRUE(Got.at(16).Content == Object(NestedTable(Limit)));
+    EXPECT_EQ(Got.at(16).Sender, 1);
+    EXPECT_TRUE(Got.at(17).Content == Object(NestedTable(Limit)));
+    EXPECT_EQ(Server->GetStats().MalformedDropped, 1u) << "the request one level too deep";
+}
+
+// A property table {"k000": a text of n bytes} takes 16 + n bytes: entry count (2), the key (text tag, length,
+// 4 bytes: 9), the value (text tag, length: 5) and the text.
+Hashtable PropertyOfSize(std::size_t TableBytes)
+{
+    Hashtable T;
+    T.put("k000", JString(std::string(TableBytes - 16, 'v')));
+    return T;
+}
+
+TEST_F(RealtimeServerGrowth, RoomPropertiesAtTheirLimitsAreAcceptedAndOneMoreIsRefused)
+{
+    const RealtimeServer::FServerSettings Defaults;
+    ASSERT_EQ(Defaults.MaxRoomPropertyKeys, 256u);
+    ASSERT_EQ(Defaults.MaxRoomPropertyBytes, 8192u);
+    // The limits hold for the room's whole table after a change. Keys: entries "kNNN" with 1-byte texts
+    // (15 bytes each, 256 of them 3,842 bytes: within the byte limit).
+    struct FStep
+    {
+        bool Create; // otherwise a change of the room's properties
+        Hashtable Properties;
+        int Expected;
+    };
+    const auto Create = [](Hashtable P, int Code) { return FStep{true, std::move(P), Code}; };
+    const auto Set = [](Hashtable P, int Code) { return FStep{false, std::move(P), Code}; };
+    constexpr int Ok = LB::ErrorCode::OK, Refused = LB::ErrorCode::INVALID_ARGUMENT;
+    Hashtable SwapOne = Properties(256, 1, 1); // adds k256 and removes k000: 256 keys still
+    SwapOne.put("k000", Object());
+    const struct
+    {
+        const char* Name;
+        std::vector<FStep> Steps;
+        std::size_t KeysLeft;
+        std::size_t LongestValue;
+    } Cases[] = {
+        {"created with 256 keys", {Create(Properties(0, 256, 1), Ok)}, 256, 1},
+        {"created with 257 keys", {Create(Properties(0, 257, 1), Refused)}, 0, 0},
+        {"created with 8,192 bytes", {Create(PropertyOfSize(8192), Ok)}, 1, 8176},
+        {"created with 8,193 bytes", {Create(PropertyOfSize(8193), Refused)}, 0, 0},
+        {"changed up to 256 keys and past them",
+         {Create({}, Ok), Set(Properties(0, 255, 1), Ok), Set(Properties(255, 1, 1), Ok),
+          Set(Properties(256, 1, 1), Refused), Set(Properties(0, 1, 1), Ok), Set(SwapOne, Ok)},
+         256,
+         1},
+        {"changed up to 8,192 bytes and past them",
+         {Create({}, Ok), Set(PropertyOfSize(8192), Ok), Set(PropertyOfSize(8193), Refused)},
+         1,
+         8176},
+    };
+    for (const auto& Case : Cases)
+    {
+        FRawPeer Raw(Server->GetPort());
+        ASSERT_TRUE(Raw.WaitConnected());
+        Raw.SendRequest(Op::Authenticate, Authentication(TestAppId, "3.2", "owner", ""));
+        ASSERT_EQ(ResponseCode(Raw, Op::Authenticate), LB::ErrorCode::OK);
+        for (const FStep& Step : Case.Steps)
+        {
+            Hashtable Request;
+            Request.put(Param::RoomProps, Step.Properties);
+            Raw.Received.clear();
+            if (Step.Create)
+            {
+                Request.put(Param::MaxPlayers, int32_t(2));
+                Raw.SendRequest(Op::CreateRoom, Request);
+                EXPECT_EQ(ResponseCode(Raw, Op::CreateRoom), Step.Expected) << Case.Name;
+                continue;
+            }
+            // An accepted change has no answer; the lobby statistics answer behind it tells it has passed.
+            Raw.SendRequest(Op::SetRoomProperties, Request);
+            Raw.SendRequest(Op::LobbyStats, Hashtable());
+            ASSERT_EQ(ResponseCode(Raw, Op::LobbyStats), LB::ErrorCode::OK) << Case.Name;
+            const auto Refusal = std::find_if(Raw.Received.begin(), Raw.Received.end(), [](const auto& M) {
+                return M.Kind == RealtimeWire::EKind::Response && M.Code == Op::SetRoomProperties;
+            });
+            EXPECT_EQ(Refusal == Raw.Received.end() ? Ok : Refusal->ReturnCode, Step.Expected) << Case.Name;
+        }
+        // A joiner sees what was accepted.
+        FTestClient Joiner;
+        Connect(Joiner, "joiner");
+        JoinOrCreate(Joiner);
+        const Hashtable& Got = Joiner->getCurrentlyJoinedRoom().getCustomProperties();
+        EXPECT_EQ(Got.getSize(), Case.KeysLeft) << Case.Name;
+        std::size_t Longest = 0;
+        for (const auto& E : Got)
+            Longest = std::max(Longest, E.value.getIf<JString>() ? E.value.getIf<JString>()->length() : 0);
+        EXPECT_EQ(Longest, Case.LongestValue) << Case.Name;
+        EXPECT_TRUE(Raw.Disconnect());
+    }
+}
+
 // ENet allocations of one size fail while armed (on any thread), as when memory runs out. The hooks are
 // installed before any thread runs and pass every other allocation through.
 std::atomic<std::size_t> FailingSize{0};

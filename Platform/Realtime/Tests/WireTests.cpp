@@ -1,4 +1,5 @@
 #include "ExitGames/Common/Values.h"
+#include "RealtimeTestSupport.h"
 #include "RealtimeWire/Wire.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 namespace
 {
 using namespace ExitGames::Common;
+using RealtimeTest::NestedTable;
+using RealtimeTest::NestedTableBytes;
 using RealtimeWire::EDecodeError;
 using RealtimeWire::EKind;
 using RealtimeWire::FMessage;
@@ -297,29 +300,6 @@ TEST(RealtimeWire, InPlaceValidationListsWhereTheTopLevelValuesLie)
     ASSERT_EQ(RealtimeWire::Validate(Many.data(), Many.size(), View), EDecodeError::None);
     EXPECT_FALSE(View.Complete);
     EXPECT_EQ(View.EntryCount, RealtimeWire::FMessageView::MaxEntries);
-}
-
-// Bytes of Levels tables nested one in the other, each but the innermost (empty) holding the next under byte
-// key 1.
-std::vector<uint8_t> NestedTableBytes(int Levels)
-{
-    std::vector<uint8_t> Bytes;
-    for (int I = 1; I < Levels; ++I)
-        Bytes.insert(Bytes.end(), {1, 0, 1, 1, 9});
-    Bytes.insert(Bytes.end(), {0, 0});
-    return Bytes;
-}
-
-Hashtable NestedTable(int Levels)
-{
-    Hashtable T;
-    for (int I = 1; I < Levels; ++I)
-    {
-        Hashtable Outer;
-        Outer.put(uint8_t(1), T);
-        T = Outer;
-    }
-    return T;
 }
 
 TEST(RealtimeWire, EncoderAndDecoderAgreeOnTheNestingLimit)

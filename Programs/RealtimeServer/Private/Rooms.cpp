@@ -410,7 +410,6 @@ void FRooms::JoinRoom(FPeer& P, FRoom& Room, const char* How)
     P.Room = &Room;
     P.ActorNr = Room.NextActorNr++;
     P.Groups.reset();
-    P.AllGroups = false;
     Room.Actors.push_back(&P);
     ++P.App->PlayersInRooms;
     P.App->RoomListDirty = true;
@@ -535,7 +534,7 @@ bool FRooms::Relay(FPeer& P, const FEventTarget& Target, const RealtimeWire::FSp
         else
             Wanted = Each != &P;
         if (Wanted && Target.Group != 0)
-            Wanted = Each->AllGroups || (Each->Groups && Each->Groups->test(Target.Group));
+            Wanted = Each->Groups.test(Target.Group);
         if (Wanted && !Each->Closing)
             RelayTo.push_back(Each);
     }
@@ -614,23 +613,15 @@ bool FRooms::OnChangeGroups(FPeer& P, const Hashtable& Params)
         Respond(P, Op::ChangeGroups, ErrorCode::OPERATION_INVALID, "not in a room");
     else
     {
-        // An empty list means every group.
+        // Leaving first, then joining; an empty list means every group.
         if (HasLeave && Leave.empty())
-        {
             P.Groups.reset();
-            P.AllGroups = false;
-        }
         for (int32_t G : Leave)
-            if (P.Groups)
-                P.Groups->reset(static_cast<uint8_t>(G));
+            P.Groups.reset(static_cast<std::size_t>(G));
         if (HasJoin && Join.empty())
-            P.AllGroups = true;
+            P.Groups.set().reset(0);
         for (int32_t G : Join)
-        {
-            if (!P.Groups)
-                P.Groups = std::make_unique<std::bitset<256>>();
-            P.Groups->set(static_cast<uint8_t>(G));
-        }
+            P.Groups.set(static_cast<std::size_t>(G));
     }
     return true;
 }

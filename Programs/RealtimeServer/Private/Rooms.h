@@ -46,8 +46,7 @@ struct FPeer
 
     FRoom* Room = nullptr;
     int ActorNr = 0;
-    std::unique_ptr<std::bitset<256>> Groups; // interest groups, made at the first join of one
-    bool AllGroups = false;
+    std::bitset<256> Groups; // the interest groups joined, 1 to 255
 };
 
 struct FRoom

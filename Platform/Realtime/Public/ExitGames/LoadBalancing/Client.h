@@ -70,7 +70,8 @@ public:
                       const RaiseEventOptions& options = RaiseEventOptions());
     // An empty list asks for every lobby of the application.
     bool opLobbyStats(const std::vector<LobbyStatsRequest>& lobbiesToQuery = {});
-    // Null: no change. An empty list to remove leaves every group; an empty list to add joins every group.
+    // Groups are 1 to 255. Null: no change. An empty list to remove leaves every group; an empty list to add
+    // joins every group. The groups to remove are left before the groups to add are joined.
     bool opChangeGroups(const std::vector<uint8_t>* groupsToRemove, const std::vector<uint8_t>* groupsToAdd);
 
     int getState() const { return State; }
