@@ -119,7 +119,7 @@ int ServeRaw(std::size_t MaxPeers)
     ENetHost* Host = enet_host_create(&Address, MaxPeers, Wire::ChannelCount, 0, 0);
     if (!Host)
         return 1;
-    Host->maximumPacketSize = Settings.MaxPacketSize * 4;
+    Host->maximumPacketSize = Wire::ReceiveLimit(Settings.MaxPacketSize);
     Host->maximumWaitingData = Settings.MaxPacketSize * 16;
     enet_socket_set_option(Host->socket, ENET_SOCKOPT_RCVBUF, Settings.SocketBufferBytes);
     enet_socket_set_option(Host->socket, ENET_SOCKOPT_SNDBUF, Settings.SocketBufferBytes);

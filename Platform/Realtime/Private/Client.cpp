@@ -93,7 +93,7 @@ bool Client::connect(const AuthenticationValues& authenticationValues, const JSt
     Connection->Host = enet_host_create(nullptr, 1, Wire::ChannelCount, 0, 0);
     if (!Connection->Host)
         return Fail(ErrorCode::SOCKET_ERROR, "no socket");
-    Connection->Host->maximumPacketSize = MaxPacketSize * 4;
+    Connection->Host->maximumPacketSize = Wire::ReceiveLimit(MaxPacketSize);
     Connection->Peer = enet_host_connect(Connection->Host, &Address, Wire::ChannelCount, 0);
     if (!Connection->Peer)
         return Fail(ErrorCode::SOCKET_ERROR, "no peer");

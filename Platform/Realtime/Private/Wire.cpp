@@ -635,9 +635,41 @@ void ApplyPropertyChanges(Hashtable& Properties, const Hashtable& Changes)
     }
 }
 
+std::size_t Utf8Char(const char* Data, std::size_t Size, uint32_t& CodePoint)
+{
+    if (Size == 0)
+        return 0;
+    const auto* S = reinterpret_cast<const uint8_t*>(Data);
+    const uint8_t C = S[0];
+    if (C < 0x80)
+        return CodePoint = C, 1;
+    std::size_t Len;
+    uint32_t Cp;
+    if ((C & 0xE0) == 0xC0)
+        Len = 2, Cp = C & 0x1F;
+    else if ((C & 0xF0) == 0xE0)
+        Len = 3, Cp = C & 0x0F;
+    else if ((C & 0xF8) == 0xF0)
+        Len = 4, Cp = C & 0x07;
+    else
+        return 0;
+    if (Size < Len)
+        return 0;
+    for (std::size_t J = 1; J < Len; ++J)
+    {
+        if ((S[J] & 0xC0) != 0x80)
+            return 0;
+        Cp = (Cp << 6) | (S[J] & 0x3F);
+    }
+    static constexpr uint32_t MinOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (Cp < MinOfLength[Len] || Cp > 0x10FFFF || (Cp >= 0xD800 && Cp <= 0xDFFF))
+        return 0;
+    CodePoint = Cp;
+    return Len;
+}
+
 bool IsValidUtf8(const char* Data, std::size_t Size)
 {
-    const auto* S = reinterpret_cast<const uint8_t*>(Data);
     std::size_t I = 0;
     while (I < Size)
     {
@@ -645,39 +677,21 @@ bool IsValidUtf8(const char* Data, std::size_t Size)
         if (Size - I >= 8)
         {
             uint64_t Word;
-            std::memcpy(&Word, S + I, 8);
+            std::memcpy(&Word, Data + I, 8);
             if ((Word & 0x8080808080808080ULL) == 0)
             {
                 I += 8;
                 continue;
             }
         }
-        const uint8_t C = S[I];
-        if (C < 0x80)
+        if (static_cast<uint8_t>(Data[I]) < 0x80)
         {
             ++I;
             continue;
         }
-        std::size_t Len;
         uint32_t Cp;
-        if ((C & 0xE0) == 0xC0)
-            Len = 2, Cp = C & 0x1F;
-        else if ((C & 0xF0) == 0xE0)
-            Len = 3, Cp = C & 0x0F;
-        else if ((C & 0xF8) == 0xF0)
-            Len = 4, Cp = C & 0x07;
-        else
-            return false;
-        if (Size - I < Len)
-            return false;
-        for (std::size_t J = 1; J < Len; ++J)
-        {
-            if ((S[I + J] & 0xC0) != 0x80)
-                return false;
-            Cp = (Cp << 6) | (S[I + J] & 0x3F);
-        }
-        static constexpr uint32_t MinOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (Cp < MinOfLength[Len] || Cp > 0x10FFFF || (Cp >= 0xD800 && Cp <= 0xDFFF))
+        const std::size_t Len = Utf8Char(Data + I, Size - I, Cp);
+        if (Len == 0)
             return false;
         I += Len;
     }

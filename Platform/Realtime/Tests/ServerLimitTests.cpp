@@ -30,6 +30,7 @@ protected:
             LogBytes += Line.size();
             if (Line.find("cannot allocate") != std::string_view::npos)
                 AllocationLines.emplace_back(Line);
+            RefusedJoins += Line.find("cannot take") != std::string_view::npos;
             LongestLine = std::max(LongestLine, Line.size());
         };
         StartServer(std::move(S));
@@ -79,6 +80,7 @@ protected:
     std::size_t LogBytes = 0;
     std::size_t LongestLine = 0;
     std::vector<std::string> AllocationLines;
+    std::size_t RefusedJoins = 0;
 };
 
 Hashtable Authentication(std::string AppId, std::string Version, std::string UserName, std::string UserId)
@@ -459,6 +461,171 @@ TEST_F(RealtimeServerGrowth, RoomPropertiesAtTheirLimitsAreAcceptedAndOneMoreIsR
         EXPECT_EQ(Longest, Case.LongestValue) << Case.Name;
         EXPECT_TRUE(Raw.Disconnect());
     }
+}
+
+// Many players on one ENet host, speaking the packet format directly.
+class FRawCrowd
+{
+public:
+    FRawCrowd(uint16_t Port, std::size_t Count) : Peers(Count), Answers(Count)
+    {
+        RealtimeWire::InitializeEnet();
+        Host = enet_host_create(nullptr, Count, RealtimeWire::ChannelCount, 0, 0);
+        ENetAddress Address;
+        enet_address_set_host(&Address, "127.0.0.1");
+        Address.port = Port;
+        for (std::size_t I = 0; I < Count; ++I)
+        {
+            Peers[I] = enet_host_connect(Host, &Address, RealtimeWire::ChannelCount, 0);
+            Peers[I]->data = reinterpret_cast<void*>(I);
+        }
+    }
+    ~FRawCrowd() { enet_host_destroy(Host); }
+
+    void Send(std::size_t I, uint8_t OpCode, Hashtable Params)
+    {
+        RealtimeWire::FMessage M;
+        M.Code = OpCode;
+        M.Params = std::move(Params);
+        std::vector<uint8_t> Bytes;
+        ASSERT_TRUE(RealtimeWire::Encode(M, Bytes));
+        enet_peer_send(Peers[I], 0, enet_packet_create(Bytes.data(), Bytes.size(), ENET_PACKET_FLAG_RELIABLE));
+    }
+    // Services the host; what arrives is kept as the return code of each peer's answers by operation.
+    void Service()
+    {
+        ENetEvent Event;
+        while (enet_host_service(Host, &Event, 0) > 0)
+        {
+            const auto I = reinterpret_cast<std::size_t>(Event.peer->data);
+            if (Event.type == ENET_EVENT_TYPE_CONNECT)
+                ++Connected;
+            else if (Event.type == ENET_EVENT_TYPE_RECEIVE)
+            {
+                RealtimeWire::FMessage M;
+                if (RealtimeWire::Decode(Event.packet->data, Event.packet->dataLength, M) ==
+                        RealtimeWire::EDecodeError::None &&
+                    M.Kind == RealtimeWire::EKind::Response)
+                    Answers[I][M.Code] = M.ReturnCode;
+                enet_packet_destroy(Event.packet);
+            }
+        }
+    }
+    // Services until peers From to To - 1 have had an answer to OpCode; true when all of them are OK.
+    bool Answered(uint8_t OpCode, std::size_t From, std::size_t To)
+    {
+        const auto Deadline = std::chrono::steady_clock::now() + 20s;
+        const auto Begin = Answers.begin() + From, End = Answers.begin() + To;
+        while (std::chrono::steady_clock::now() < Deadline)
+        {
+            Service();
+            if (std::all_of(Begin, End, [&](const auto& A) { return A.contains(OpCode); }))
+                return std::all_of(Begin, End, [&](const auto& A) { return A.at(OpCode) == LB::ErrorCode::OK; });
+            std::this_thread::sleep_for(1ms);
+        }
+        return false;
+    }
+
+    ENetHost* Host = nullptr;
+    std::vector<ENetPeer*> Peers;
+    std::vector<std::map<uint8_t, int>> Answers;
+    std::size_t Connected = 0;
+};
+
+// A user name of 256 bytes, the most the server takes.
+std::string LongName(std::size_t N)
+{
+    std::string Name = "player " + std::to_string(N) + " ";
+    Name.resize(RealtimeServer::FServerSettings().MaxUserNameBytes, 'n');
+    return Name;
+}
+
+TEST_F(RealtimeServerGrowth, ARoomWhoseJoinAnswerWouldNotFitInAPacketTakesNoMorePlayers)
+{
+    const std::size_t Limit = RealtimeWire::ReceiveLimit(RealtimeServer::FServerSettings().MaxPacketSize);
+    ASSERT_EQ(Limit, 65536u);
+    // The answer to a join of a room named with L bytes and N players of 256-byte names takes 67 + L + 264 N
+    // bytes: the response's kind, operation, return code and empty text (10) and entry count (2); room name
+    // (byte key, text tag and length: 7, and L); actor number, master actor and maximum players (7 each);
+    // the actor numbers (7 + 4 N); the names (7 + (4 + 256) N); empty properties (5); open and visible (4
+    // each). With L = 261 the 247th player's answer takes 65,536 bytes: the 248th cannot join.
+    const std::string RoomName(261, 'r');
+    constexpr std::size_t Fitting = 247;
+    FRawCrowd Crowd(Server->GetPort(), Fitting - 1);
+    const auto Deadline = std::chrono::steady_clock::now() + 20s;
+    while (Crowd.Connected < Fitting - 1 && std::chrono::steady_clock::now() < Deadline)
+        Crowd.Service();
+    ASSERT_EQ(Crowd.Connected, Fitting - 1);
+    for (std::size_t I = 0; I < Fitting - 1; ++I)
+        Crowd.Send(I, Op::Authenticate, Authentication(TestAppId, "3.2", LongName(I + 1), ""));
+    ASSERT_TRUE(Crowd.Answered(Op::Authenticate, 0, Fitting - 1));
+    Hashtable Create;
+    Create.put(Param::RoomName, JString(RoomName));
+    Crowd.Send(0, Op::CreateRoom, Create); // no player limit
+    ASSERT_TRUE(Crowd.Answered(Op::CreateRoom, 0, 1));
+    for (std::size_t I = 1; I < Fitting - 1; ++I)
+        Crowd.Send(I, Op::JoinRandomRoom, Hashtable());
+    ASSERT_TRUE(Crowd.Answered(Op::JoinRandomRoom, 1, Fitting - 1));
+
+    FTestClient Last, TooMany;
+    const auto Pump = [&](FTestClient& C, const std::function<bool()>& Done) {
+        return PumpUntil(
+            {&C}, [&] { return Crowd.Service(), Done(); }, 20s);
+    };
+    for (FTestClient* Each : {&Last, &TooMany})
+    {
+        ASSERT_TRUE((*Each)->connect(LB::AuthenticationValues(), LongName(0).c_str(), Server->GetEndpoint()));
+        ASSERT_TRUE(Pump(*Each, [&] { return (*Each)->getState() == PS::JoinedLobby; }));
+    }
+    ASSERT_TRUE(Last->opJoinRandomRoom(Hashtable(), 0));
+    ASSERT_TRUE(Pump(Last, [&] { return !Last.Listener.JoinRandomResults.empty(); }));
+    EXPECT_EQ(Last.Listener.JoinRandomResults[0].Code, LB::ErrorCode::OK);
+    EXPECT_EQ(Last->getCurrentlyJoinedRoom().getPlayerCount(), int(Fitting));
+    EXPECT_EQ(Last->getCurrentlyJoinedRoom().getName().utf8(), RoomName);
+
+    // The next player is told there is no room for it, and may make its own.
+    ASSERT_TRUE(TooMany->opJoinRandomRoom(Hashtable(), 0));
+    ASSERT_TRUE(Pump(TooMany, [&] { return !TooMany.Listener.JoinRandomResults.empty(); }));
+    EXPECT_EQ(TooMany.Listener.JoinRandomResults[0].Code, LB::ErrorCode::NO_MATCH_FOUND);
+    EXPECT_EQ(TooMany->getState(), PS::JoinedLobby);
+    ASSERT_TRUE(TooMany->opCreateRoom(JString()));
+    ASSERT_TRUE(Pump(TooMany, [&] { return TooMany->getState() == PS::Joined; }));
+    EXPECT_EQ(TooMany->getLocalPlayer().getNumber(), 1);
+    // Nobody in the large room heard of it.
+    ASSERT_TRUE(Pump(Last, [&] { return Server->GetStats().Rooms == 2; }));
+    EXPECT_TRUE(Last.Listener.Joined.empty());
+    EXPECT_EQ(Last->getCurrentlyJoinedRoom().getPlayerCount(), int(Fitting));
+    std::lock_guard Lock(LogMutex);
+    EXPECT_EQ(RefusedJoins, 1u);
+}
+
+TEST_F(RealtimeServerGrowth, AnAnswerTooLargeForAPacketIsReplacedByAnError)
+{
+    // Five lobbies named with 15,000 bytes each: the statistics of every lobby take more than 75,000 bytes.
+    FRawCrowd Crowd(Server->GetPort(), 5);
+    const auto Deadline = std::chrono::steady_clock::now() + 20s;
+    while (Crowd.Connected < 5 && std::chrono::steady_clock::now() < Deadline)
+        Crowd.Service();
+    ASSERT_EQ(Crowd.Connected, 5u);
+    for (std::size_t I = 0; I < 5; ++I)
+    {
+        Crowd.Send(I, Op::Authenticate, Authentication(TestAppId, "3.2", "lobbyist", ""));
+        Hashtable Lobby;
+        Lobby.put(Param::LobbyName, JString(std::string(15000, char('a' + I))));
+        Crowd.Send(I, Op::JoinLobby, Lobby);
+    }
+    ASSERT_TRUE(Crowd.Answered(Op::JoinLobby, 0, 5));
+    FTestClient C;
+    Connect(C, "carol");
+    ASSERT_TRUE(C->opLobbyStats());
+    ASSERT_TRUE(PumpUntil({&C}, [&] { return Crowd.Service(), !C.Listener.ServerErrors.empty(); }));
+    EXPECT_EQ(C.Listener.ServerErrors, std::vector<int>{LB::ErrorCode::INTERNAL_SERVER_ERROR});
+    EXPECT_TRUE(C.Listener.LobbyStatsResults.empty());
+    // Statistics of the lobbies asked for by name still fit.
+    ASSERT_TRUE(C->opLobbyStats({{"", 0}}));
+    ASSERT_TRUE(PumpUntil({&C}, [&] { return Crowd.Service(), !C.Listener.LobbyStatsResults.empty(); }));
+    EXPECT_EQ(C.Listener.LobbyStatsResults[0].size(), 1u);
+    EXPECT_GE(Server->GetStats().SendsFailed, 1u);
 }
 
 // ENet allocations of one size fail while armed (on any thread), as when memory runs out. The hooks are

@@ -198,8 +198,7 @@ TEST_F(RealtimeServerRules, ARandomJoinLandsOnlyInARoomItMayEnter)
                 if (State == ERoom::FullThenOneLeft)
                 {
                     ASSERT_TRUE(Second->opLeaveRoom());
-                    ASSERT_TRUE(PumpUntil({&Creator, &Second}, [&] { return Room.getPlayerCount() == 1; }))
-                        << Row.Name;
+                    ASSERT_TRUE(PumpUntil({&Creator, &Second}, [&] { return Room.getPlayerCount() == 1; })) << Row.Name;
                 }
             }
             if (State == ERoom::MadeInvisible || State == ERoom::MadeVisible)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 
 namespace RealtimeServer
@@ -50,16 +51,45 @@ bool ReadLobby(const Hashtable& P, FLobbyKey& Out)
     return true;
 }
 
-// A client's text for the log: at most 64 bytes, cut at a character boundary, with its length when cut.
-std::string Cut(std::string_view Text)
+// A client's text for the log: in double quotes, its first 64 bytes (cut at a character boundary, with the
+// whole length after the quotes when cut), escaped so that it cannot end the line or reach a terminal as a
+// control: quote and backslash, C0 and C1 controls, DEL, the line and paragraph separators and bytes that
+// are not UTF-8 are written as \", \\, \n, \r, \t, \xHH (a byte) or \uHHHH (a character).
+std::string Quoted(std::string_view Text)
 {
     constexpr std::size_t Shown = 64;
-    if (Text.size() <= Shown)
-        return std::string(Text);
-    std::size_t End = Shown;
-    while (End > 0 && (static_cast<uint8_t>(Text[End]) & 0xC0) == 0x80)
+    std::size_t End = std::min(Text.size(), Shown);
+    while (End > 0 && End < Text.size() && (static_cast<uint8_t>(Text[End]) & 0xC0) == 0x80)
         --End;
-    return std::string(Text.substr(0, End)) + "... (" + std::to_string(Text.size()) + " bytes)";
+    std::string Out = "\"";
+    char Hex[8];
+    for (std::size_t I = 0; I < End;)
+    {
+        uint32_t Cp = 0;
+        const std::size_t Length = RealtimeWire::Utf8Char(Text.data() + I, End - I, Cp);
+        const auto Byte = static_cast<uint8_t>(Text[I]);
+        if (Length == 0 || Cp < 0x20 || Cp == 0x7F)
+        {
+            const char* Named = Cp == '\n' ? "\\n" : Cp == '\r' ? "\\r" : Cp == '\t' ? "\\t" : nullptr;
+            if (Length != 0 && Named)
+                Out += Named;
+            else
+                std::snprintf(Hex, sizeof Hex, "\\x%02x", Byte), Out += Hex;
+            I += std::max<std::size_t>(Length, 1);
+            continue;
+        }
+        if (Cp == '"' || Cp == '\\')
+            Out += '\\';
+        if ((Cp >= 0x80 && Cp <= 0x9F) || Cp == 0x2028 || Cp == 0x2029)
+            std::snprintf(Hex, sizeof Hex, "\\u%04x", Cp), Out += Hex;
+        else
+            Out.append(Text.data() + I, Length);
+        I += Length;
+    }
+    Out += '"';
+    if (End < Text.size())
+        Out += "... (" + std::to_string(Text.size()) + " bytes)";
+    return Out;
 }
 
 std::string OverLimit(const char* What, std::size_t Size, std::size_t Limit, const char* Unit = "bytes")
@@ -93,7 +123,7 @@ std::string FRooms::Who(const FPeer& P) const
     enet_address_get_host_ip(&P.Address, Ip, sizeof Ip);
     std::string Text = "peer " + std::to_string(P.Serial) + " (" + Ip + ":" + std::to_string(P.Address.port);
     if (!P.UserName.empty())
-        Text += ", \"" + Cut(P.UserName) + "\"";
+        Text += ", " + Quoted(P.UserName);
     return Text + ")";
 }
 
@@ -295,7 +325,7 @@ bool FRooms::OnAuthenticate(FPeer& P, const Hashtable& Params)
     P.App = &App;
     P.UserName = UserName.utf8();
     P.LobbyStats = LobbyStats;
-    Log("authenticate " + Who(P) + " for " + Cut(App.Id) + " " + Cut(App.Version) +
+    Log("authenticate " + Who(P) + " for " + Quoted(App.Id) + " " + Quoted(App.Version) +
         (ServerType == 0 ? " (name server, serving as master)" : " (master server)"));
     Hashtable Result;
     Result.put(Param::Cluster, "local");
@@ -360,11 +390,14 @@ bool FRooms::OnCreateRoom(FPeer& P, const Hashtable& Params)
         if (MaxPlayers > 0 && MaxPlayers <= 4)
             Room->Actors.reserve(static_cast<std::size_t>(MaxPlayers));
         FRoom& Created = *Room;
-        App.RoomsByName.emplace(Created.Name, &Created);
-        App.Rooms.emplace(Created.Serial, std::move(Room));
-        Stats.Rooms = static_cast<uint32_t>(++RoomCount);
-        JoinRoom(P, Created, "created");
-        Respond(P, Op::CreateRoom, ErrorCode::OK, "", RoomInfo(P));
+        if (!JoinRoom(P, Created, Op::CreateRoom, "created"))
+            Respond(P, Op::CreateRoom, ErrorCode::INVALID_ARGUMENT, "the room's answer would not fit in a packet");
+        else
+        {
+            App.RoomsByName.emplace(Created.Name, &Created);
+            App.Rooms.emplace(Created.Serial, std::move(Room));
+            Stats.Rooms = static_cast<uint32_t>(++RoomCount);
+        }
     }
     return true;
 }
@@ -391,29 +424,38 @@ bool FRooms::OnJoinRandomRoom(FPeer& P, const Hashtable& Params)
             return Has && *Has == E.value;
         });
     };
+    // A room whose answer would not fit in a packet cannot take this player: the next one may.
     for (auto& [Serial, Room] : P.App->Rooms)
-    {
-        if (Matches(*Room))
-        {
-            JoinRoom(P, *Room, "joined");
-            Respond(P, Op::JoinRandomRoom, ErrorCode::OK, "", RoomInfo(P));
+        if (Matches(*Room) && JoinRoom(P, *Room, Op::JoinRandomRoom, "joined"))
             return true;
-        }
-    }
     Respond(P, Op::JoinRandomRoom, ErrorCode::NO_MATCH_FOUND, "No match found");
     return true;
 }
 
-void FRooms::JoinRoom(FPeer& P, FRoom& Room, const char* How)
+bool FRooms::JoinRoom(FPeer& P, FRoom& Room, uint8_t OpCode, const char* How)
 {
-    P.InLobby = false;
+    // The answer lists every player of the room, the new one included: it is made, and its size checked,
+    // with P in the room, and P taken out again when it is too large.
     P.Room = &Room;
-    P.ActorNr = Room.NextActorNr++;
-    P.Groups.reset();
+    P.ActorNr = Room.NextActorNr;
     Room.Actors.push_back(&P);
+    const FMessage Answer = Response(OpCode, ErrorCode::OK, "", RoomInfo(P));
+    if (!Encodes(Answer))
+    {
+        Room.Actors.pop_back();
+        P.Room = nullptr;
+        P.ActorNr = 0;
+        Log("room " + Quoted(Room.Name) + " cannot take " + Who(P) + ": its answer would take " +
+            std::to_string(Buffer.size()) + " bytes, more than a packet's " + std::to_string(MaxSendBytes()));
+        return false;
+    }
+    ++Room.NextActorNr;
+    P.InLobby = false;
+    P.Groups.reset();
     ++P.App->PlayersInRooms;
     P.App->RoomListDirty = true;
-    Log("join " + Who(P) + " to room \"" + Room.Name + "\" as actor " + std::to_string(P.ActorNr) + " (" + How + ")");
+    Log("join " + Who(P) + " to room " + Quoted(Room.Name) + " as actor " + std::to_string(P.ActorNr) + " (" + How +
+        ")");
 
     Int32Array Nrs;
     for (const FPeer* Each : Room.Actors)
@@ -423,6 +465,8 @@ void FRooms::JoinRoom(FPeer& P, FRoom& Room, const char* How)
     Joined.put(Param::UserName, JString(P.UserName));
     Joined.put(Param::ActorNrs, std::move(Nrs));
     SendEvent(OthersIn(Room, P), Ev::PlayerJoined, std::move(Joined));
+    SendToAll(Answer, One(P), true, 0);
+    return true;
 }
 
 void FRooms::LeaveRoom(FPeer& P, const char* Why)
@@ -435,13 +479,13 @@ void FRooms::LeaveRoom(FPeer& P, const char* Why)
     P.Room = nullptr;
     --App.PlayersInRooms;
     App.RoomListDirty = true;
-    Log("leave " + Who(P) + " from room \"" + Room->Name + "\" as actor " + std::to_string(P.ActorNr) + " (" + Why +
+    Log("leave " + Who(P) + " from room " + Quoted(Room->Name) + " as actor " + std::to_string(P.ActorNr) + " (" + Why +
         ")");
     const int Nr = P.ActorNr;
     P.ActorNr = 0;
     if (Room->Actors.empty())
     {
-        Log("remove room \"" + Room->Name + "\"");
+        Log("remove room " + Quoted(Room->Name));
         App.RoomsByName.erase(Room->Name);
         App.Rooms.erase(Room->Serial);
         Stats.Rooms = static_cast<uint32_t>(--RoomCount);
@@ -544,6 +588,12 @@ bool FRooms::Relay(FPeer& P, const FEventTarget& Target, const RealtimeWire::FSp
     // The received value is passed on as it came; the sender is stamped here, so a client cannot pose as
     // another.
     const std::size_t Size = RealtimeWire::GameEventHeaderSize + Data.Size;
+    if (Size > MaxSendBytes())
+    {
+        ReportNotSent("event " + std::to_string(Target.Code) + " of " + Who(P) + " takes " + std::to_string(Size) +
+                      " bytes, more than a packet's " + std::to_string(MaxSendBytes()) + ": not relayed");
+        return true;
+    }
     ENetPacket* Packet = enet_packet_create(nullptr, Size, Reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
     if (!Packet)
     {
@@ -552,10 +602,7 @@ bool FRooms::Relay(FPeer& P, const FEventTarget& Target, const RealtimeWire::FSp
     }
     RealtimeWire::WriteGameEventHeader(Target.Code, P.ActorNr, Packet->data);
     std::memcpy(Packet->data + RealtimeWire::GameEventHeaderSize, Data.Data, Data.Size);
-    for (FPeer* To : RelayTo)
-        enet_peer_send(To->Peer, Channel, Packet);
-    if (Packet->referenceCount == 0)
-        enet_packet_destroy(Packet);
+    SendPacket(Packet, RelayTo, Channel);
     return true;
 }
 
@@ -736,15 +783,29 @@ void FRooms::PushRoomLists()
     }
 }
 
+RealtimeWire::FMessage FRooms::Response(uint8_t OpCode, int ReturnCode, const char* Message, Hashtable Params)
+{
+    FMessage Answer;
+    Answer.Kind = RealtimeWire::EKind::Response;
+    Answer.Code = OpCode;
+    Answer.ReturnCode = ReturnCode;
+    Answer.DebugMessage = JString(Message);
+    Answer.Params = std::move(Params);
+    return Answer;
+}
+
 void FRooms::Respond(FPeer& P, uint8_t OpCode, int ReturnCode, const char* Message, Hashtable Params)
 {
-    FMessage Response;
-    Response.Kind = RealtimeWire::EKind::Response;
-    Response.Code = OpCode;
-    Response.ReturnCode = ReturnCode;
-    Response.DebugMessage = JString(Message);
-    Response.Params = std::move(Params);
-    SendToAll(Response, One(P), true, 0);
+    FMessage Answer = Response(OpCode, ReturnCode, Message, std::move(Params));
+    if (!Encodes(Answer))
+    {
+        // The request is still answered: with an error in place of what does not fit.
+        ReportNotSent("answer " + std::to_string(OpCode) + " to " + Who(P) + " would take " +
+                      std::to_string(Buffer.size()) + " bytes, more than a packet's " + std::to_string(MaxSendBytes()) +
+                      ": answered with an error");
+        Answer = Response(OpCode, ErrorCode::INTERNAL_SERVER_ERROR, "the answer does not fit in a packet");
+    }
+    SendToAll(Answer, One(P), true, 0);
 }
 
 template<class Range>
@@ -765,17 +826,38 @@ std::vector<FPeer*> FRooms::OthersIn(const FRoom& Room, const FPeer& P)
     return Others;
 }
 
+std::size_t FRooms::MaxSendBytes() const
+{
+    return std::min<std::size_t>(Host->maximumPacketSize,
+                                 RealtimeWire::ReceiveLimit(RealtimeWire::DefaultMaxPacketSize));
+}
+
+bool FRooms::Encodes(const FMessage& Message)
+{
+    return RealtimeWire::Encode(Message, Buffer) && Buffer.size() <= MaxSendBytes();
+}
+
 template<class Range>
 void FRooms::SendToAll(const FMessage& Message, const Range& To, bool Reliable, uint8_t Channel)
 {
-    if (To.empty() || !RealtimeWire::Encode(Message, Buffer))
+    if (To.empty())
         return;
+    if (!Encodes(Message))
+        return ReportNotSent("message " + std::to_string(Message.Code) + " of kind " +
+                             std::to_string(static_cast<int>(Message.Kind)) + " (" + std::to_string(Buffer.size()) +
+                             " bytes) does not fit in a packet: not sent");
     ENetPacket* Packet = enet_packet_create(Buffer.data(), Buffer.size(), Reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
     if (!Packet)
         return ReportNoPacket(Buffer.size());
+    SendPacket(Packet, To, Channel);
+}
+
+template<class Range>
+void FRooms::SendPacket(ENetPacket* Packet, const Range& To, uint8_t Channel)
+{
     for (FPeer* P : To)
-        if (!P->Closing)
-            enet_peer_send(P->Peer, Channel, Packet);
+        if (!P->Closing && enet_peer_send(P->Peer, Channel, Packet) < 0)
+            ReportNotSent("cannot send " + std::to_string(Packet->dataLength) + " bytes to " + Who(*P));
     // ENet frees a packet once every peer it was queued for has sent it; one queued for nobody is ours.
     if (Packet->referenceCount == 0)
         enet_packet_destroy(Packet);
@@ -783,8 +865,13 @@ void FRooms::SendToAll(const FMessage& Message, const Range& To, bool Reliable, 
 
 void FRooms::ReportNoPacket(std::size_t Size)
 {
+    ReportNotSent("cannot allocate a packet of " + std::to_string(Size) + " bytes: message not sent");
+}
+
+void FRooms::ReportNotSent(const std::string& Why)
+{
     ++Stats.SendsFailed;
-    Log("cannot allocate a packet of " + std::to_string(Size) + " bytes: message not sent");
+    Log(Why);
 }
 
 void FRooms::RefuseOverLimit(FPeer& P, uint8_t OpCode, const std::string& What)

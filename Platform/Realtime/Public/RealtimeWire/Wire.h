@@ -107,6 +107,9 @@ bool ReadValue(const FSpan& Value, ExitGames::Common::Int32Array& Out);
 // Room property changes: adds or replaces each entry; a null value removes its key.
 void ApplyPropertyChanges(Hashtable& Properties, const Hashtable& Changes);
 bool IsValidUtf8(const char* Data, std::size_t Size);
+// The length of the valid UTF-8 character at the start of Data, its code point in CodePoint; 0 when the
+// bytes there are not one (overlong forms, surrogates and values above U+10FFFF are not).
+std::size_t Utf8Char(const char* Data, std::size_t Size, uint32_t& CodePoint);
 
 // Operation codes of requests and their responses.
 namespace Op

@@ -45,8 +45,9 @@ struct FServerSettings
     // The room's whole property table as sent to a joiner; it must leave room in the join answer for the
     // rest, within what a client accepts (4 × the kit's 16 KiB packet size).
     std::size_t MaxRoomPropertyBytes = 8 * 1024;
-    // One line per connect, join, leave and drop; null: standard error. Client texts in it are cut to
-    // at most 64 bytes.
+    // One line per connect, join, leave and drop; null: standard error. Client texts in it (names,
+    // application ids) are quoted, cut to at most 64 bytes, with control characters escaped (\n, \x1b,
+    // \u009b), so that they can neither end the line nor act on a terminal.
     std::function<void(std::string_view)> Log;
 };
 
@@ -58,7 +59,7 @@ struct FServerStats
     std::atomic<uint64_t> OversizedDropped{0};
     std::atomic<uint64_t> EventsRelayed{0};     // game events received and passed on
     std::atomic<uint64_t> PeersDisconnected{0}; // for malformed packets
-    std::atomic<uint64_t> SendsFailed{0};       // no packet could be allocated
+    std::atomic<uint64_t> SendsFailed{0};       // a message not sent: no packet, too large, or refused by ENet
     std::atomic<uint32_t> PeersConnected{0};
     std::atomic<uint32_t> Rooms{0};
     std::atomic<uint32_t> Applications{0};      // application id and version pairs with a client connected
