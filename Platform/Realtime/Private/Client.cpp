@@ -101,6 +101,12 @@ bool Client::connect(const AuthenticationValues& authenticationValues, const JSt
     return true;
 }
 
+uint32_t Client::getServerSilence() const
+{
+    return Connection && Connection->Connected && Connection->Peer ? Wire::SilentMs(Connection->Host, Connection->Peer)
+                                                                   : 0;
+}
+
 void Client::disconnect()
 {
     if (State == PeerStates::PeerCreated || State == PeerStates::Disconnected || State == PeerStates::Disconnecting)
@@ -299,9 +305,10 @@ void Client::HandleResponse(uint8_t OpCode, int ReturnCode, const JString& Messa
     case Wire::Op::Authenticate:
         if (ReturnCode != ErrorCode::OK)
         {
-            // The server closes the connection after a refusal; report it now and stop listening.
+            // The server closes the connection after a refusal: report it now, say goodbye at once (so that
+            // the server need not wait for its timeout) and stop listening.
             UserDisconnect = true;
-            CloseConnection();
+            Connection.reset();
             State = PeerStates::Disconnected;
             TheListener.onConnectResult(ReturnCode, Message, JString(), JString());
             return;

@@ -46,6 +46,7 @@ public:
     LB::Client* Owner = nullptr;
     std::vector<int> States; // the client state at each callback, when it changed
     std::vector<int> ConnectResults;
+    std::vector<std::string> ConnectTexts;
     std::vector<FResult> JoinRandomResults, CreateResults;
     std::vector<int> LeaveResults;
     std::vector<std::pair<int, std::vector<int>>> Joined;
@@ -72,9 +73,9 @@ public:
     {
         Note(), Events.push_back(FEvent{Nr, Code, Content});
     }
-    void onConnectResult(int Code, const JString&, const JString&, const JString&) override
+    void onConnectResult(int Code, const JString& Text, const JString&, const JString&) override
     {
-        Note(), ConnectResults.push_back(Code);
+        Note(), ConnectResults.push_back(Code), ConnectTexts.push_back(Text.utf8());
     }
     void onDisconnected() override { Note(), ++Disconnects; }
     void onCreateRoomResult(int Nr, const Hashtable&, const Hashtable&, int Code, const JString&) override

@@ -49,7 +49,8 @@ bool HasControl(std::string_view Line)
         const auto B = static_cast<uint8_t>(Line[I]);
         const auto Next = I + 1 < Line.size() ? static_cast<uint8_t>(Line[I + 1]) : 0;
         const auto Third = I + 2 < Line.size() ? static_cast<uint8_t>(Line[I + 2]) : 0;
-        if (B < 0x20 || B == 0x7F || B == 0xFF || B == 0xFE || B == 0xC0 || (B == 0xC2 && Next >= 0x80 && Next <= 0x9F) ||
+        if (B < 0x20 || B == 0x7F || B == 0xFF || B == 0xFE || B == 0xC0 ||
+            (B == 0xC2 && Next >= 0x80 && Next <= 0x9F) ||
             (B == 0xE2 && Next == 0x80 && (Third == 0xA8 || Third == 0xA9)))
             return true;
     }
@@ -69,13 +70,24 @@ TEST_F(RealtimeServerLog, ClientTextsAreLoggedQuotedWithTheirControlsEscaped)
         {"terminal title (OSC)", "\x1b]0;owned\x07", R"("\x1b]0;owned\x07")"},
         {"clear screen (CSI)", "\x1b[2J\x1b[H", R"("\x1b[2J\x1b[H")"},
         {"colour", "\x1b[31mred", R"("\x1b[31mred")"},
-        {"a forged log line (CR LF)", "bob\r\n2030-01-01T00:00:00Z connect peer 9", R"("bob\r\n2030-01-01T00:00:00Z connect peer 9")"},
+        {"a forged log line (CR LF)", "bob\r\n2030-01-01T00:00:00Z connect peer 9",
+         R"("bob\r\n2030-01-01T00:00:00Z connect peer 9")"},
         {"NUL", std::string("a\0b", 3), R"("a\x00b")"},
         {"DEL and tab", "a\x7f\tb", R"("a\x7f\tb")"},
-        {"CSI as one C1 character", "\xc2\x9b" "2J", R"("\u009b2J")"},
-        {"line separator", "a\xe2\x80\xa8" "b", R"("a\u2028b")"},
+        {"CSI as one C1 character",
+         "\xc2\x9b"
+         "2J",
+         R"("\u009b2J")"},
+        {"line separator",
+         "a\xe2\x80\xa8"
+         "b",
+         R"("a\u2028b")"},
         {"quotes and backslash", R"(x" room="y\)", R"("x\" room=\"y\\")"},
-        {"letters beyond ASCII", "Gr\xc3\xbc\xc3\x9f" "e \xf0\x9f\x91\xbb", "\"Gr\xc3\xbc\xc3\x9f" "e \xf0\x9f\x91\xbb\""},
+        {"letters beyond ASCII",
+         "Gr\xc3\xbc\xc3\x9f"
+         "e \xf0\x9f\x91\xbb",
+         "\"Gr\xc3\xbc\xc3\x9f"
+         "e \xf0\x9f\x91\xbb\""},
         {"not UTF-8", "\xff\xfe", nullptr},
         {"an overlong NUL", "\xc0\x80", nullptr},
     };

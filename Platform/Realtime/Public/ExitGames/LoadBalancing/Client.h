@@ -96,6 +96,12 @@ public:
     static constexpr uint32_t DefaultDisconnectTimeoutMs = 3000;
     void setDisconnectTimeout(uint32_t milliseconds) { DisconnectTimeoutMs = milliseconds; }
     uint32_t getDisconnectTimeout() const { return DisconnectTimeoutMs; }
+    // Milliseconds since anything last arrived from the server (an answer, an event or the acknowledgement
+    // of the connection's own check), by the clock of the last service(); 0 while no connection stands.
+    // While the server answers it stays below the check's period and the round trip; once it passes the
+    // disconnect timeout the server counts as gone. A caller can tell its user that the server is not
+    // answering while the timeout runs.
+    uint32_t getServerSilence() const;
     // Join the default lobby after connecting and after leaving a room (on by default).
     void setAutoJoinLobby(bool autoJoin) { AutoJoinLobby = autoJoin; }
 
