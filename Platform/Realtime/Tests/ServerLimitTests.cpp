@@ -471,6 +471,9 @@ public:
     {
         RealtimeWire::InitializeEnet();
         Host = enet_host_create(nullptr, Count, RealtimeWire::ChannelCount, 0, 0);
+        // Room for what the server sends all of them at once.
+        enet_socket_set_option(Host->socket, ENET_SOCKOPT_RCVBUF, 4 << 20);
+        enet_socket_set_option(Host->socket, ENET_SOCKOPT_SNDBUF, 4 << 20);
         ENetAddress Address;
         enet_address_set_host(&Address, "127.0.0.1");
         Address.port = Port;
