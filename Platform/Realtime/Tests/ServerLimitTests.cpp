@@ -663,28 +663,30 @@ TEST_F(RealtimeServerGrowth, APacketThatCannotBeAllocatedIsReportedAndNothingEls
 {
     ASSERT_TRUE(HooksInstalled);
     FTestClient A, B;
-    StartPair(A, B);
-    Hashtable Payload;
-    Payload.put(uint8_t(1), JString(std::string(1000, 'p')));
-    Hashtable Small;
-    Small.put(uint8_t(1), uint8_t(2));
-    // The relayed packet: kind, code, sender (6 bytes), then the value: table tag, count (3), byte key (2),
-    // text tag, length and 1,000 bytes (1,005): 1,016 bytes.
+    Connect(A, "alice");
+    JoinOrCreate(A);
+    const std::string Name(RealtimeServer::FServerSettings().MaxUserNameBytes, 'b');
+    Connect(B, Name.c_str());
+    // A game event goes on in the packet it came in; the server makes a packet for what it tells the room
+    // itself. Here B's arrival, told to A: kind, code, count (4), actor number (byte key, int32: 7), user name
+    // (byte key, text tag, length: 7, and 256 bytes), actor numbers (byte key, array tag, count: 7, and two
+    // int32: 8): 289 bytes.
     {
-        FFailingPackets Failing(1016);
-        ASSERT_TRUE(A->opRaiseEvent(true, Payload, 16));
-        ASSERT_TRUE(A->opRaiseEvent(true, Small, 17));
-        ASSERT_TRUE(PumpUntil({&A, &B}, [&] { return !B.Listener.Events.empty(); }));
+        FFailingPackets Failing(289);
+        JoinOrCreate(B);
+        ASSERT_TRUE(PumpUntil({&A, &B}, [&] { return Server->GetStats().SendsFailed > 0; }));
     }
-    ASSERT_EQ(B.Listener.Events.size(), 1u);
-    EXPECT_EQ(B.Listener.Events[0].Code, 17) << "the event without a packet is not sent";
+    EXPECT_EQ(B->getCurrentlyJoinedRoom().getPlayerCount(), 2) << "B's answer has its own packet";
+    EXPECT_TRUE(A.Listener.Joined.empty()) << "the event without a packet is not sent";
     EXPECT_EQ(Server->GetStats().SendsFailed, 1u);
     {
         std::lock_guard Lock(LogMutex);
         ASSERT_EQ(AllocationLines.size(), 1u);
-        EXPECT_NE(AllocationLines[0].find("1016 bytes"), std::string::npos) << AllocationLines[0];
+        EXPECT_NE(AllocationLines[0].find("289 bytes"), std::string::npos) << AllocationLines[0];
     }
     ExpectPairPlays(A, B);
+    Hashtable Payload;
+    Payload.put(uint8_t(1), JString(std::string(1000, 'p')));
 
     // The kit: the request it cannot allocate is refused with an error text, and the client goes on.
     FDebugListener Listener;

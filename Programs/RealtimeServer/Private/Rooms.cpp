@@ -139,7 +139,9 @@ void FRooms::Handle(const ENetEvent& Event)
     case ENET_EVENT_TYPE_RECEIVE:
         if (auto* P = static_cast<FPeer*>(Event.peer->data))
             OnReceive(*P, *Event.packet, Event.channelID);
-        enet_packet_destroy(Event.packet);
+        // A game event goes on in the packet it came in: ENet frees that once it has gone to everyone.
+        if (Event.packet->referenceCount == 0)
+            enet_packet_destroy(Event.packet);
         break;
     case ENET_EVENT_TYPE_NONE: break;
     }
@@ -205,7 +207,7 @@ void FRooms::Kick(FPeer& P, uint32_t Why, const std::string& Text)
     enet_peer_disconnect_later(P.Peer, Why);
 }
 
-void FRooms::OnReceive(FPeer& P, const ENetPacket& Packet, uint8_t Channel)
+void FRooms::OnReceive(FPeer& P, ENetPacket& Packet, uint8_t Channel)
 {
     ++Stats.PacketsReceived;
     if (P.Closing)
@@ -222,10 +224,9 @@ void FRooms::OnReceive(FPeer& P, const ENetPacket& Packet, uint8_t Channel)
         return Drop(P, RealtimeWire::Describe(Error));
     if (View.Kind != RealtimeWire::EKind::Request)
         return Drop(P, "not a request");
-    const bool Reliable = (Packet.flags & ENET_PACKET_FLAG_RELIABLE) != 0;
     if (View.Code == Op::RaiseEvent && P.App && View.Complete)
     {
-        if (!OnRaiseEvent(P, View, Reliable, Channel))
+        if (!OnRaiseEvent(P, View, Packet, Channel))
             Drop(P, "bad request " + std::to_string(View.Code));
         return;
     }
@@ -535,7 +536,7 @@ bool FRooms::OnRaiseEvent(FPeer& P, const Hashtable& Params, bool Reliable, uint
     return Relay(P, Target, RealtimeWire::FSpan{Encoded.data(), Encoded.size()}, Reliable, Channel);
 }
 
-bool FRooms::OnRaiseEvent(FPeer& P, const RealtimeWire::FMessageView& View, bool Reliable, uint8_t Channel)
+bool FRooms::OnRaiseEvent(FPeer& P, const RealtimeWire::FMessageView& View, ENetPacket& Packet, uint8_t Channel)
 {
     FEventTarget Target;
     const RealtimeWire::FSpan* Field = View.Find(Param::EventCode);
@@ -553,11 +554,13 @@ bool FRooms::OnRaiseEvent(FPeer& P, const RealtimeWire::FMessageView& View, bool
         return Bytes;
     }();
     const RealtimeWire::FSpan* Data = View.Find(Param::EventData);
-    return Relay(P, Target, Data ? *Data : RealtimeWire::FSpan{NullValue.data(), NullValue.size()}, Reliable, Channel);
+    const bool Reliable = (Packet.flags & ENET_PACKET_FLAG_RELIABLE) != 0;
+    return Relay(P, Target, Data ? *Data : RealtimeWire::FSpan{NullValue.data(), NullValue.size()}, Reliable, Channel,
+                 &Packet);
 }
 
 bool FRooms::Relay(FPeer& P, const FEventTarget& Target, const RealtimeWire::FSpan& Data, bool Reliable,
-                   uint8_t Channel)
+                   uint8_t Channel, ENetPacket* Carrier)
 {
     if (Target.Receivers > ReceiverGroup::MASTER_CLIENT)
         return false;
@@ -594,15 +597,32 @@ bool FRooms::Relay(FPeer& P, const FEventTarget& Target, const RealtimeWire::FSp
                       " bytes, more than a packet's " + std::to_string(MaxSendBytes()) + ": not relayed");
         return true;
     }
-    ENetPacket* Packet = enet_packet_create(nullptr, Size, Reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-    if (!Packet)
+    const bool InPlace = Carrier && Data.Data >= Carrier->data + RealtimeWire::GameEventHeaderSize &&
+                         Data.Data + Data.Size <= Carrier->data + Carrier->dataLength;
+    ENetPacket* Packet = Carrier;
+    if (InPlace)
+    {
+        // As a raw relay would: the received packet goes on, its data now starting with the event's header,
+        // written over the request's bytes just before the value, with the same reliability. Its bytes,
+        // allocated by ENet, are freed with it.
+        Packet->userData = Packet->data;
+        Packet->flags |= ENET_PACKET_FLAG_NO_ALLOCATE;
+        Packet->freeCallback = [](ENetPacket* Freed) { enet_free(Freed->userData); };
+        Packet->data = const_cast<uint8_t*>(Data.Data) - RealtimeWire::GameEventHeaderSize;
+        Packet->dataLength = Size;
+    }
+    else if (!(Packet = enet_packet_create(nullptr, Size, Reliable ? ENET_PACKET_FLAG_RELIABLE : 0)))
     {
         ReportNoPacket(Size);
         return true;
     }
+    else
+        std::memcpy(Packet->data + RealtimeWire::GameEventHeaderSize, Data.Data, Data.Size);
     RealtimeWire::WriteGameEventHeader(Target.Code, P.ActorNr, Packet->data);
-    std::memcpy(Packet->data + RealtimeWire::GameEventHeaderSize, Data.Data, Data.Size);
     SendPacket(Packet, RelayTo, Channel);
+    // The carrier is freed by whoever received it.
+    if (!InPlace && Packet->referenceCount == 0)
+        enet_packet_destroy(Packet);
     return true;
 }
 
@@ -850,17 +870,18 @@ void FRooms::SendToAll(const FMessage& Message, const Range& To, bool Reliable, 
     if (!Packet)
         return ReportNoPacket(Buffer.size());
     SendPacket(Packet, To, Channel);
+    if (Packet->referenceCount == 0)
+        enet_packet_destroy(Packet);
 }
 
 template<class Range>
 void FRooms::SendPacket(ENetPacket* Packet, const Range& To, uint8_t Channel)
 {
+    // ENet frees a packet once every peer it was queued for has sent it; one queued for nobody stays the
+    // caller's.
     for (FPeer* P : To)
         if (!P->Closing && enet_peer_send(P->Peer, Channel, Packet) < 0)
             ReportNotSent("cannot send " + std::to_string(Packet->dataLength) + " bytes to " + Who(*P));
-    // ENet frees a packet once every peer it was queued for has sent it; one queued for nobody is ours.
-    if (Packet->referenceCount == 0)
-        enet_packet_destroy(Packet);
 }
 
 void FRooms::ReportNoPacket(std::size_t Size)

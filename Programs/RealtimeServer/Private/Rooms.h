@@ -99,7 +99,8 @@ private:
 
     void OnConnect(ENetPeer* Peer);
     void OnDisconnect(FPeer& P, bool TimedOut);
-    void OnReceive(FPeer& P, const ENetPacket& Packet, uint8_t Channel);
+    // May relay the packet itself (see Relay); the caller frees it only when ENet holds no reference.
+    void OnReceive(FPeer& P, ENetPacket& Packet, uint8_t Channel);
     // False when the request is not well-formed.
     bool Dispatch(FPeer& P, const FMessage& Request, const ENetPacket& Packet, uint8_t Channel);
     bool OnAuthenticate(FPeer& P, const Hashtable& Params);
@@ -114,9 +115,11 @@ private:
         ExitGames::Common::Int32Array Actors;
     };
     bool OnRaiseEvent(FPeer& P, const Hashtable& Params, bool Reliable, uint8_t Channel);
-    bool OnRaiseEvent(FPeer& P, const RealtimeWire::FMessageView& View, bool Reliable, uint8_t Channel);
-    // Passes an event's value bytes, as received, to the players it is meant for.
-    bool Relay(FPeer& P, const FEventTarget& Target, const RealtimeWire::FSpan& Data, bool Reliable, uint8_t Channel);
+    bool OnRaiseEvent(FPeer& P, const RealtimeWire::FMessageView& View, ENetPacket& Packet, uint8_t Channel);
+    // Passes an event's value bytes, as received, to the players it is meant for. When the bytes lie in the
+    // received packet Carrier, the event goes out in that packet.
+    bool Relay(FPeer& P, const FEventTarget& Target, const RealtimeWire::FSpan& Data, bool Reliable, uint8_t Channel,
+               ENetPacket* Carrier = nullptr);
     void ReportNoPacket(std::size_t Size);
     void ReportNotSent(const std::string& Why);
     // Refuses a request for a size limit, with one log line.
