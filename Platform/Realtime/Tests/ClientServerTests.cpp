@@ -35,15 +35,6 @@ int32_t SequenceOf(const FRecordingListener::FEvent& E)
 class RealtimeClientServer : public FServerTest
 {
 protected:
-    // The server handles one client's requests in order: once a later request is answered, the earlier
-    // ones have taken effect.
-    void Sync(FTestClient& C)
-    {
-        const std::size_t Before = C.Listener.LobbyStatsResults.size();
-        ASSERT_TRUE(C->opLobbyStats());
-        ASSERT_TRUE(PumpUntil({&C}, [&] { return C.Listener.LobbyStatsResults.size() > Before; }));
-    }
-
     // A creates a room of three; B and C join it, as actors 2 and 3.
     void RoomOfThree(FTestClient& A, FTestClient& B, FTestClient& C)
     {

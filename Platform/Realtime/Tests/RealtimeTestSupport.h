@@ -202,6 +202,15 @@ protected:
         ASSERT_TRUE(PumpUntil({&C}, [&] { return C->getState() == LB::PeerStates::JoinedLobby; }));
     }
 
+    // The server handles one client's requests in order: once a later request is answered, the earlier
+    // ones have taken effect.
+    void Sync(FTestClient& C)
+    {
+        const std::size_t Before = C.Listener.LobbyStatsResults.size();
+        ASSERT_TRUE(C->opLobbyStats());
+        ASSERT_TRUE(PumpUntil({&C}, [&] { return C.Listener.LobbyStatsResults.size() > Before; }));
+    }
+
     // The matchmaking the game does: join a random room of two, or create one when none matches.
     void JoinOrCreate(FTestClient& C)
     {

@@ -12,18 +12,7 @@ namespace
 {
 namespace PS = LB::PeerStates;
 
-class RealtimeServerRules : public FServerTest
-{
-protected:
-    // The server handles one client's requests in order: once a later request is answered, the earlier
-    // ones have taken effect.
-    void Sync(FTestClient& C)
-    {
-        const std::size_t Before = C.Listener.LobbyStatsResults.size();
-        ASSERT_TRUE(C->opLobbyStats());
-        ASSERT_TRUE(PumpUntil({&C}, [&] { return C.Listener.LobbyStatsResults.size() > Before; }));
-    }
-};
+using RealtimeServerRules = FServerTest;
 
 // One opChangeGroups call; null: that list is not passed.
 struct FGroupChange
