@@ -611,13 +611,16 @@ bool FRooms::Relay(FPeer& P, const FEventTarget& Target, const RealtimeWire::FSp
         Packet->data = const_cast<uint8_t*>(Data.Data) - RealtimeWire::GameEventHeaderSize;
         Packet->dataLength = Size;
     }
-    else if (!(Packet = enet_packet_create(nullptr, Size, Reliable ? ENET_PACKET_FLAG_RELIABLE : 0)))
-    {
-        ReportNoPacket(Size);
-        return true;
-    }
     else
+    {
+        Packet = enet_packet_create(nullptr, Size, Reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+        if (!Packet)
+        {
+            ReportNoPacket(Size);
+            return true;
+        }
         std::memcpy(Packet->data + RealtimeWire::GameEventHeaderSize, Data.Data, Data.Size);
+    }
     RealtimeWire::WriteGameEventHeader(Target.Code, P.ActorNr, Packet->data);
     SendPacket(Packet, RelayTo, Channel);
     // The carrier is freed by whoever received it.

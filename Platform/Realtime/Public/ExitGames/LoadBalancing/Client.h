@@ -33,9 +33,9 @@ public:
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
 
-    // Starts connecting to "host[:port]" (the server's default port when left out). False only when the client is not
-    // disconnected, the protocol is not UDP or the server type is unknown; every other failure ends in
-    // onConnectResult with an error.
+    // Starts connecting to "host[:port]" (the server's default port when left out). False only when the
+    // client is not disconnected, the protocol is not UDP or the server type is unknown; every other failure
+    // ends in onConnectResult with an error.
     // The local server plays both roles at one address: a name-server connection goes through the
     // name-server states and then, once authenticated, on as the master-server connection.
     bool connect(const AuthenticationValues& authenticationValues = AuthenticationValues(),
