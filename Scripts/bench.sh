@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (RelWithDebInfo, in build-bench) and prints, for every row measured beside its
 # reference (<Row>/ours and <Row>/reference), the median ratio ours / reference over the repetitions with
-# its quartiles, the goal and whether it is met; then the server load figures; then the frame line of
+# its quartiles, the goal and whether it is met; then the server's CPU beside the raw relay (rows whose
+# repetitions each run both, <Row>/paired), with the machine's load average; then the frame line of
 # Scripts/bench-frame.sh when there is one.
 #   BENCH_REPETITIONS=N (default 3)   BENCH_FILTER=regex (default all)   BENCH_BUILD_DIR=dir
 set -euo pipefail
@@ -45,7 +46,6 @@ GOALS = {
     "ServerLoad2000Rooms": (1.1, "<= 1.1x CPU"),
     "ServerSaturation": (1 / 0.9, ">= 0.9x throughput"),
 }
-MEMORY_GOAL = 1500.0  # server bytes per room
 
 def quartiles(xs):
     xs = sorted(xs)
@@ -57,12 +57,13 @@ def quartiles(xs):
 def split(name):
     parts = name.split("/")
     for i, p in enumerate(parts):
-        if p in ("ours", "reference") and i > 0:
+        if p in ("ours", "reference", "paired") and i > 0:
             return "/".join(parts[:i]), p
     return None, None
 
 rows = {}      # row -> side -> [time per repetition]
 counters = {}  # row -> side -> counter -> [values]
+paired = {}    # row -> counter -> [values]: both sides measured in each repetition
 order = []
 for path in sorted(glob.glob(sys.argv[1] + "/*.json")):
     try:
@@ -74,6 +75,11 @@ for path in sorted(glob.glob(sys.argv[1] + "/*.json")):
             continue
         row, side = split(b["name"])
         if not row:
+            continue
+        if side == "paired":
+            for k, v in b.items():
+                if isinstance(v, (int, float)):
+                    paired.setdefault(row, {}).setdefault(k, []).append(float(v))
             continue
         if row not in rows:
             rows[row] = {"ours": [], "reference": []}
@@ -99,22 +105,27 @@ for row in order:
     result = "" if not goal else ("met" if med <= goal[0] else "missed")
     print(f"{row:28} {med:8.2f} {q1:8.2f} {q3:8.2f}  {goal[1] if goal else '':22} {result}")
 
-load = [r for r in order if r.startswith("Server") and counters[r]["ours"]]
-if load:
+if paired:
     print()
-    print("server load (median over repetitions; ours | raw relay)")
-    print(f"{'row':22} {'cores':>13} {'bytes/room':>15} {'samples/cpu-s':>17} {'delivered %':>13}")
-    med = lambda row, side, k: statistics.median(counters[row][side].get(k, [0]))
-    for r in load:
-        c = lambda k: f"{med(r, 'ours', k):.0f}|{med(r, 'reference', k):.0f}"
-        cores = f"{med(r, 'ours', 'server_cores'):.2f}|{med(r, 'reference', 'server_cores'):.2f}"
-        print(f"{r:22} {cores:>13} {c('rss_per_room_bytes'):>15} {c('samples_per_cpu_s'):>17} "
-              f"{c('samples_delivered_pct'):>13}")
-    mem = [med(r, "ours", "rss_per_room_bytes") for r in load if r.startswith("ServerLoad")]
-    if mem:
-        worst = max(mem)
-        print(f"{'server memory per room':28} {worst:8.0f} bytes  goal <= {MEMORY_GOAL:.0f}  "
-              f"{'met' if worst <= MEMORY_GOAL else 'missed'}")
+    print("server CPU / raw ENet relay CPU, both loaded back to back in each repetition (median of repetitions)")
+    print(f"{'row':28} {'median':>8} {'Q1':>8} {'Q3':>8}  {'goal':22} {'result':7} {'cores ours|relay':>17} "
+          f"{'delivered % ours|relay':>23} {'load avg':>9}")
+    for row, c in paired.items():
+        q1, med, q3 = quartiles(c["cpu_ratio"])
+        goal = GOALS.get(row)
+        result = "" if not goal else ("met" if med <= goal[0] else "missed")
+        m = lambda k: statistics.median(c.get(k, [0]))
+        cores = f"{m('server_cores'):.2f}|{m('reference_cores'):.2f}"
+        delivered = f"{m('samples_delivered_pct'):.1f}|{m('reference_delivered_pct'):.1f}"
+        print(f"{row:28} {med:8.2f} {q1:8.2f} {q3:8.2f}  {goal[1] if goal else '':22} {result:7} {cores:>17} "
+              f"{delivered:>23} {m('load_avg'):9.1f}")
+
+saturation = [r for r in order if r.startswith("ServerSaturation") and counters[r]["ours"]]
+for r in saturation:
+    med = lambda side, k: statistics.median(counters[r][side].get(k, [0]))
+    print(f"{r}: samples relayed per CPU second {med('ours', 'samples_per_cpu_s'):.0f} "
+          f"(raw relay {med('reference', 'samples_per_cpu_s'):.0f}), delivered "
+          f"{med('ours', 'samples_delivered_pct'):.0f}% (raw relay {med('reference', 'samples_delivered_pct'):.0f}%)")
 EOF
 
 if [ -f Scripts/bench-frame.sh ]; then

@@ -1,7 +1,9 @@
 // The kit and the local server beside raw ENet on the same machine.
 //   RequestResponse: a command from A to B and B's answer through the server, beside two raw round trips.
-//   ServerLoad<N>Rooms: N rooms of two, each player sending a 22-entry headset sample ten times a second
-//     and a command once a second; the time is the server process's CPU time over the load window.
+//   ServerLoad<N>Rooms/paired: N rooms of two, each player sending a 22-entry headset sample ten times a
+//     second and a command once a second; each repetition loads our server and the raw relay back to back
+//     (which goes first alternates), and reports the ratio of their CPU times over the load window
+//     (cpu_ratio), beside the machine's load average (load_avg). The time is our server's CPU time.
 //   ServerSaturation: 1,000 rooms sending faster than one core relays; the time is the server's CPU time
 //     per 100,000 samples delivered (the inverse of its throughput).
 // The reference of the load rows is a raw ENet relay with the server's settings, which pairs its peers
@@ -119,7 +121,7 @@ int ServeRaw(std::size_t MaxPeers)
     ENetHost* Host = enet_host_create(&Address, MaxPeers, Wire::ChannelCount, 0, 0);
     if (!Host)
         return 1;
-    Host->maximumPacketSize = Settings.MaxPacketSize * 4;
+    Host->maximumPacketSize = Wire::ReceiveLimit(Settings.MaxPacketSize);
     Host->maximumWaitingData = Settings.MaxPacketSize * 16;
     enet_socket_set_option(Host->socket, ENET_SOCKOPT_RCVBUF, Settings.SocketBufferBytes);
     enet_socket_set_option(Host->socket, ENET_SOCKOPT_SNDBUF, Settings.SocketBufferBytes);
@@ -583,15 +585,34 @@ bool Smoke()
 double LoadSeconds() { return Smoke() ? 0.2 : 4.0; }
 int RoomsOf(int Rooms) { return Smoke() ? 10 : Rooms; }
 
-void ServerLoad(benchmark::State& State, bool Raw, int Rooms)
+double LoadAverage()
 {
+    std::ifstream Load("/proc/loadavg");
+    double OneMinute = 0;
+    Load >> OneMinute;
+    return OneMinute;
+}
+
+void ServerLoadPaired(benchmark::State& State, int Rooms)
+{
+    // Which server goes first alternates, so that neither always runs on a machine the other warmed.
+    static int Round = 0;
     for (auto _ : State)
     {
-        const FLoad::FResult R = FLoad::Run(Raw, RoomsOf(Rooms), 10, LoadSeconds());
-        if (!R.Error.empty())
-            return State.SkipWithError(R.Error.c_str());
-        State.SetIterationTime(R.CpuSeconds);
-        SetCounters(State, R);
+        const bool OursFirst = Round++ % 2 == 0;
+        FLoad::FResult Ours, Reference;
+        for (const bool Raw : {!OursFirst, OursFirst})
+            (Raw ? Reference : Ours) = FLoad::Run(Raw, RoomsOf(Rooms), 10, LoadSeconds());
+        for (const FLoad::FResult* R : {&Ours, &Reference})
+            if (!R->Error.empty())
+                return State.SkipWithError(R->Error.c_str());
+        State.SetIterationTime(Ours.CpuSeconds);
+        SetCounters(State, Ours);
+        State.counters["cpu_ratio"] = Ours.CpuSeconds / Reference.CpuSeconds;
+        State.counters["reference_cores"] = Reference.CpuSeconds / Reference.WallSeconds;
+        State.counters["reference_delivered_pct"] =
+            100.0 * double(Reference.SamplesDelivered) / double(Reference.SamplesSent);
+        State.counters["load_avg"] = LoadAverage();
     }
 }
 
@@ -757,13 +778,11 @@ int main(int Argc, char** Argv)
     benchmark::RegisterBenchmark("RequestResponse/ours", RequestResponseOurs)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("RequestResponse/reference", RequestResponseReference)->Unit(benchmark::kMicrosecond);
     for (const int Rooms : {1000, 2000})
-        for (const bool Raw : {false, true})
-            benchmark::RegisterBenchmark(
-                ("ServerLoad" + std::to_string(Rooms) + "Rooms/" + (Raw ? "reference" : "ours")).c_str(),
-                [Raw, Rooms](benchmark::State& S) { ServerLoad(S, Raw, Rooms); })
-                ->Iterations(1)
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("ServerLoad" + std::to_string(Rooms) + "Rooms/paired").c_str(),
+                                     [Rooms](benchmark::State& S) { ServerLoadPaired(S, Rooms); })
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
     for (const bool Raw : {false, true})
         benchmark::RegisterBenchmark((std::string("ServerSaturation/") + (Raw ? "reference" : "ours")).c_str(),
                                      [Raw](benchmark::State& S) { ServerSaturation(S, Raw); })

@@ -93,12 +93,18 @@ bool Client::connect(const AuthenticationValues& authenticationValues, const JSt
     Connection->Host = enet_host_create(nullptr, 1, Wire::ChannelCount, 0, 0);
     if (!Connection->Host)
         return Fail(ErrorCode::SOCKET_ERROR, "no socket");
-    Connection->Host->maximumPacketSize = MaxPacketSize * 4;
+    Connection->Host->maximumPacketSize = Wire::ReceiveLimit(MaxPacketSize);
     Connection->Peer = enet_host_connect(Connection->Host, &Address, Wire::ChannelCount, 0);
     if (!Connection->Peer)
         return Fail(ErrorCode::SOCKET_ERROR, "no peer");
     Wire::SetPeerTimeout(Connection->Peer, DisconnectTimeoutMs);
     return true;
+}
+
+uint32_t Client::getServerSilence() const
+{
+    return Connection && Connection->Connected && Connection->Peer ? Wire::SilentMs(Connection->Host, Connection->Peer)
+                                                                   : 0;
 }
 
 void Client::disconnect()
@@ -299,9 +305,10 @@ void Client::HandleResponse(uint8_t OpCode, int ReturnCode, const JString& Messa
     case Wire::Op::Authenticate:
         if (ReturnCode != ErrorCode::OK)
         {
-            // The server closes the connection after a refusal; report it now and stop listening.
+            // The server closes the connection after a refusal: report it now, say goodbye at once (so that
+            // the server need not wait for its timeout) and stop listening.
             UserDisconnect = true;
-            CloseConnection();
+            Connection.reset();
             State = PeerStates::Disconnected;
             TheListener.onConnectResult(ReturnCode, Message, JString(), JString());
             return;

@@ -35,15 +35,6 @@ int32_t SequenceOf(const FRecordingListener::FEvent& E)
 class RealtimeClientServer : public FServerTest
 {
 protected:
-    // The server handles one client's requests in order: once a later request is answered, the earlier
-    // ones have taken effect.
-    void Sync(FTestClient& C)
-    {
-        const std::size_t Before = C.Listener.LobbyStatsResults.size();
-        ASSERT_TRUE(C->opLobbyStats());
-        ASSERT_TRUE(PumpUntil({&C}, [&] { return C.Listener.LobbyStatsResults.size() > Before; }));
-    }
-
     // A creates a room of three; B and C join it, as actors 2 and 3.
     void RoomOfThree(FTestClient& A, FTestClient& B, FTestClient& C)
     {
@@ -313,6 +304,44 @@ TEST_F(RealtimeClientServer, ConnectFailuresArriveAsConnectResults)
     ASSERT_TRUE(NoApp->connect(LB::AuthenticationValues(), "x", Server->GetEndpoint()));
     ASSERT_TRUE(PumpUntil({&NoApp}, [&] { return !NoApp.Listener.ConnectResults.empty(); }));
     EXPECT_EQ(NoApp.Listener.ConnectResults[0], LB::ErrorCode::INVALID_AUTHENTICATION);
+}
+
+TEST_F(RealtimeClientServer, ARefusedAuthenticationReachesTheConnectResultWithTheServersReason)
+{
+    const RealtimeServer::FServerSettings Defaults;
+    const std::string Long(Defaults.MaxAppIdBytes + 1, 'a');
+    const std::string LongName(Defaults.MaxUserNameBytes + 1, 'n');
+    const struct
+    {
+        const char* Name;
+        std::string AppId, Version, UserName;
+        int Code;
+        const char* Text; // the server's reason, as it words it
+    } Cases[] = {
+        {"application identifier over its limit", Long, "3.2", "u", LB::ErrorCode::INVALID_ARGUMENT,
+         "application identifier over the limit (257 bytes, at most 256)"},
+        {"version over its limit", TestAppId, std::string(Defaults.MaxAppVersionBytes + 1, 'v'), "u",
+         LB::ErrorCode::INVALID_ARGUMENT, "application version over the limit (65 bytes, at most 64)"},
+        {"user name over its limit", TestAppId, "3.2", LongName, LB::ErrorCode::INVALID_ARGUMENT,
+         "user name over the limit (257 bytes, at most 256)"},
+        {"no application identifier", "", "3.2", "u", LB::ErrorCode::INVALID_AUTHENTICATION,
+         "an application identifier and version are needed"},
+    };
+    for (const auto& Case : Cases)
+    {
+        FTestClient C(Case.Version.c_str(), Case.AppId.c_str());
+        ASSERT_TRUE(C->connect(LB::AuthenticationValues(), Case.UserName.c_str(), Server->GetEndpoint()));
+        ASSERT_TRUE(PumpUntil({&C}, [&] { return !C.Listener.ConnectResults.empty(); })) << Case.Name;
+        EXPECT_EQ(C.Listener.ConnectResults, std::vector<int>{Case.Code}) << Case.Name;
+        EXPECT_EQ(C.Listener.ConnectTexts, std::vector<std::string>{Case.Text}) << Case.Name;
+        EXPECT_EQ(C->getState(), PS::Disconnected) << Case.Name;
+        // The server hangs up after its answer; that says nothing more to the listener.
+        ASSERT_TRUE(PumpUntil({&C}, [&] { return Server->GetStats().PeersConnected == 0; })) << Case.Name;
+        C->service();
+        EXPECT_EQ(C.Listener.ConnectResults.size(), 1u) << Case.Name;
+        EXPECT_TRUE(C.Listener.ConnectionErrors.empty()) << Case.Name;
+        EXPECT_EQ(C.Listener.Disconnects, 0) << Case.Name;
+    }
 }
 
 TEST_F(RealtimeClientServer, RaiseEventOptionsChooseTheReceivers)

@@ -46,6 +46,7 @@ public:
     LB::Client* Owner = nullptr;
     std::vector<int> States; // the client state at each callback, when it changed
     std::vector<int> ConnectResults;
+    std::vector<std::string> ConnectTexts;
     std::vector<FResult> JoinRandomResults, CreateResults;
     std::vector<int> LeaveResults;
     std::vector<std::pair<int, std::vector<int>>> Joined;
@@ -72,9 +73,9 @@ public:
     {
         Note(), Events.push_back(FEvent{Nr, Code, Content});
     }
-    void onConnectResult(int Code, const JString&, const JString&, const JString&) override
+    void onConnectResult(int Code, const JString& Text, const JString&, const JString&) override
     {
-        Note(), ConnectResults.push_back(Code);
+        Note(), ConnectResults.push_back(Code), ConnectTexts.push_back(Text.utf8());
     }
     void onDisconnected() override { Note(), ++Disconnects; }
     void onCreateRoomResult(int Nr, const Hashtable&, const Hashtable&, int Code, const JString&) override
@@ -128,7 +129,7 @@ struct FTestClient
 };
 
 // Services the clients until Done holds or the deadline passes.
-inline bool PumpUntil(std::initializer_list<FTestClient*> Clients, const std::function<bool()>& Done,
+inline bool PumpUntil(const std::vector<FTestClient*>& Clients, const std::function<bool()>& Done,
                       std::chrono::milliseconds Limit = 5s)
 {
     const auto Deadline = std::chrono::steady_clock::now() + Limit;
@@ -141,6 +142,35 @@ inline bool PumpUntil(std::initializer_list<FTestClient*> Clients, const std::fu
         std::this_thread::sleep_for(1ms);
     }
     return false;
+}
+
+inline bool PumpUntil(std::initializer_list<FTestClient*> Clients, const std::function<bool()>& Done,
+                      std::chrono::milliseconds Limit = 5s)
+{
+    return PumpUntil(std::vector<FTestClient*>(Clients), Done, Limit);
+}
+
+// Levels tables nested one in the other, each but the innermost (empty) holding the next under byte key 1.
+inline Hashtable NestedTable(int Levels)
+{
+    Hashtable T;
+    for (int I = 1; I < Levels; ++I)
+    {
+        Hashtable Outer;
+        Outer.put(uint8_t(1), T);
+        T = Outer;
+    }
+    return T;
+}
+
+// NestedTable's bytes, written by hand: count 1, byte key 1, table tag, and so on; the innermost count 0.
+inline std::vector<uint8_t> NestedTableBytes(int Levels)
+{
+    std::vector<uint8_t> Bytes;
+    for (int I = 1; I < Levels; ++I)
+        Bytes.insert(Bytes.end(), {1, 0, 1, 1, 9});
+    Bytes.insert(Bytes.end(), {0, 0});
+    return Bytes;
 }
 
 inline RealtimeServer::FServerSettings QuietSettings()
@@ -170,6 +200,15 @@ protected:
     {
         ASSERT_TRUE(C->connect(LB::AuthenticationValues(), Name, Server->GetEndpoint(), ServerType));
         ASSERT_TRUE(PumpUntil({&C}, [&] { return C->getState() == LB::PeerStates::JoinedLobby; }));
+    }
+
+    // The server handles one client's requests in order: once a later request is answered, the earlier
+    // ones have taken effect.
+    void Sync(FTestClient& C)
+    {
+        const std::size_t Before = C.Listener.LobbyStatsResults.size();
+        ASSERT_TRUE(C->opLobbyStats());
+        ASSERT_TRUE(PumpUntil({&C}, [&] { return C.Listener.LobbyStatsResults.size() > Before; }));
     }
 
     // The matchmaking the game does: join a random room of two, or create one when none matches.

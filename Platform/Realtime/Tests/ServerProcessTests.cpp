@@ -16,7 +16,8 @@ namespace
 class FServerProcess
 {
 public:
-    FServerProcess()
+    // Options after "--port 0".
+    explicit FServerProcess(std::vector<std::string> Options = {})
     {
         int Pipe[2];
         if (pipe(Pipe) != 0)
@@ -25,10 +26,12 @@ public:
         posix_spawn_file_actions_init(&Actions);
         posix_spawn_file_actions_adddup2(&Actions, Pipe[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&Actions, Pipe[0]);
-        char Path[] = REALTIME_SERVER_PATH;
-        char Port[] = "--port", Zero[] = "0";
-        char* Args[] = {Path, Port, Zero, nullptr};
-        if (posix_spawn(&Pid, Path, &Actions, nullptr, Args, environ) != 0)
+        Options.insert(Options.begin(), {REALTIME_SERVER_PATH, "--port", "0"});
+        std::vector<char*> Args;
+        for (std::string& Each : Options)
+            Args.push_back(Each.data());
+        Args.push_back(nullptr);
+        if (posix_spawn(&Pid, REALTIME_SERVER_PATH, &Actions, nullptr, Args.data(), environ) != 0)
             Pid = -1;
         posix_spawn_file_actions_destroy(&Actions);
         close(Pipe[1]);
@@ -149,6 +152,39 @@ TEST(RealtimeServerProcess, ALostServerOrPlayerIsNoticedWithinTheDefaultTimeouts
         {&A}, [&] { return A.Listener.Disconnects == 1; }, 10s));
     EXPECT_LT(Clock::now() - Killed, std::chrono::milliseconds(LB::Client::DefaultDisconnectTimeoutMs) + Margin);
     EXPECT_EQ(A.Listener.ConnectionErrors, std::vector<int>{LB::ErrorCode::TIMEOUT});
+}
+
+// The kit tells how long the server has been silent: it grows while the server process is stopped and falls
+// back once the server answers again, all within the disconnect timeout.
+TEST(RealtimeServerProcess, TheClientTellsHowLongTheServerHasBeenSilent)
+{
+    // Timeouts far above the pause, so that neither side gives the other up.
+    FServerProcess Process({"--timeout-ms", "10000"});
+    ASSERT_GT(Process.Pid, 0);
+    const std::string Endpoint = Process.ReadEndpoint();
+    ASSERT_FALSE(Endpoint.empty()) << "no listening line";
+    FTestClient A;
+    EXPECT_EQ(A->getServerSilence(), 0u) << "no connection";
+    A->setDisconnectTimeout(10000);
+    ASSERT_TRUE(A->connect(LB::AuthenticationValues(), "alice", Endpoint.c_str()));
+    ASSERT_TRUE(PumpUntil({&A}, [&] { return A->getState() == LB::PeerStates::JoinedLobby; }));
+    // The connection checks the server every half second, and the server acknowledges each check.
+    constexpr uint32_t Answering = 1000, Silent = 2000;
+    ASSERT_TRUE(PumpUntil({&A}, [&] { return A->getServerSilence() < Answering; }));
+
+    ASSERT_EQ(kill(Process.Pid, SIGSTOP), 0);
+    ASSERT_TRUE(PumpUntil(
+        {&A}, [&] { return A->getServerSilence() >= Silent; }, 10s));
+    EXPECT_EQ(A->getState(), LB::PeerStates::JoinedLobby);
+    ASSERT_EQ(kill(Process.Pid, SIGCONT), 0);
+    ASSERT_TRUE(PumpUntil(
+        {&A}, [&] { return A->getServerSilence() < Answering; }, 5s));
+    EXPECT_EQ(A->getState(), LB::PeerStates::JoinedLobby);
+    EXPECT_TRUE(A.Listener.ConnectionErrors.empty());
+
+    EXPECT_EQ(Process.Stop(SIGTERM), 0);
+    ASSERT_TRUE(PumpUntil({&A}, [&] { return A.Listener.Disconnects == 1; }));
+    EXPECT_EQ(A->getServerSilence(), 0u) << "no connection";
 }
 } // namespace
 } // namespace RealtimeTest

@@ -1,4 +1,5 @@
 #include "ExitGames/Common/Values.h"
+#include "RealtimeTestSupport.h"
 #include "RealtimeWire/Wire.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 namespace
 {
 using namespace ExitGames::Common;
+using RealtimeTest::NestedTable;
+using RealtimeTest::NestedTableBytes;
 using RealtimeWire::EDecodeError;
 using RealtimeWire::EKind;
 using RealtimeWire::FMessage;
@@ -301,23 +304,92 @@ TEST(RealtimeWire, InPlaceValidationListsWhereTheTopLevelValuesLie)
 
 TEST(RealtimeWire, EncoderAndDecoderAgreeOnTheNestingLimit)
 {
-    const auto Nest = [](int Levels) {
-        Hashtable T;
-        for (int I = 0; I < Levels; ++I)
-        {
-            Hashtable Outer;
-            Outer.put(uint8_t(1), T);
-            T = Outer;
-        }
-        return T;
+    // A message's params table is at level 0; a game event's value stands where it stood in the request that
+    // raised it, inside the params, so a table there is at level 1. The deepest table may be at level
+    // MaxNestingDepth: the params kinds hold MaxNestingDepth + 1 tables, a game event MaxNestingDepth.
+    constexpr int Limit = RealtimeWire::MaxNestingDepth;
+    const struct
+    {
+        EKind Kind;
+        std::vector<uint8_t> Header; // the bytes before the outermost table
+        int MostTables;
+    } Cases[] = {
+        {EKind::Request, {1, 6}, Limit + 1},
+        {EKind::Response, {2, 4, 0, 0, 0, 0, 0, 0, 0, 0}, Limit + 1},
+        {EKind::Event, {3, 1}, Limit + 1},
+        {EKind::GameEvent, {4, 48, 2, 0, 0, 0, 9}, Limit},
     };
-    FMessage M;
-    std::vector<uint8_t> Bytes;
-    M.Params = Nest(RealtimeWire::MaxNestingDepth);
-    ASSERT_TRUE(RealtimeWire::Encode(M, Bytes));
-    FMessage Out;
-    EXPECT_EQ(RealtimeWire::Decode(Bytes.data(), Bytes.size(), Out), EDecodeError::None);
-    M.Params = Nest(RealtimeWire::MaxNestingDepth + 1);
-    EXPECT_FALSE(RealtimeWire::Encode(M, Bytes));
+    for (const auto& Case : Cases)
+    {
+        for (const int Tables : {Case.MostTables, Case.MostTables + 1})
+        {
+            const bool Allowed = Tables == Case.MostTables;
+            FMessage M;
+            M.Kind = Case.Kind;
+            M.Code = Case.Header[1];
+            M.Sender = 2;
+            if (Case.Kind == EKind::GameEvent)
+                M.Data = Object(NestedTable(Tables));
+            else
+                M.Params = NestedTable(Tables);
+            std::vector<uint8_t> Expected = Case.Header;
+            const std::vector<uint8_t> Body = NestedTableBytes(Tables);
+            Expected.insert(Expected.end(), Body.begin(), Body.end());
+            const std::string Name =
+                "kind " + std::to_string(int(Case.Kind)) + ", " + std::to_string(Tables) + " tables";
+
+            std::vector<uint8_t> Bytes;
+            EXPECT_EQ(RealtimeWire::Encode(M, Bytes), Allowed) << Name;
+            if (Allowed)
+            {
+                EXPECT_EQ(Bytes, Expected) << Name;
+            }
+            FMessage Out;
+            EXPECT_EQ(RealtimeWire::Decode(Expected.data(), Expected.size(), Out),
+                      Allowed ? EDecodeError::None : EDecodeError::TooDeep)
+                << Name;
+            RealtimeWire::FMessageView View;
+            EXPECT_EQ(RealtimeWire::Validate(Expected.data(), Expected.size(), View),
+                      Allowed ? EDecodeError::None : EDecodeError::TooDeep)
+                << Name;
+        }
+    }
+}
+
+TEST(RealtimeWire, TheEncoderRefusesTextsTheDecoderWouldRefuse)
+{
+    const JString Bad(std::string("a\xC0\x80", 3)); // an overlong form of NUL
+    const JString Good("Gr\xC3\xBC\xC3\x9F");
+    const auto With = [](const Hashtable& Params, JString Debug = JString()) {
+        FMessage M;
+        M.Kind = EKind::Response;
+        M.DebugMessage = std::move(Debug);
+        M.Params = Params;
+        return M;
+    };
+    Hashtable Value, KeyText, InArray, Nested, Fine;
+    Value.put(uint8_t(1), Bad);
+    KeyText.put(Bad, int32_t(1));
+    InArray.put(uint8_t(1), TextArray{Good, Bad});
+    Nested.put(uint8_t(1), Value);
+    Fine.put(Good, TextArray{Good, ""});
+    const struct
+    {
+        const char* Name;
+        FMessage Message;
+        bool Encodes;
+    } Cases[] = {
+        {"text value", With(Value), false},
+        {"text key", With(KeyText), false},
+        {"text in an array", With(InArray), false},
+        {"text in a nested table", With(Nested), false},
+        {"debug message", With(Hashtable(), Bad), false},
+        {"valid texts everywhere", With(Fine, Good), true},
+    };
+    for (const auto& Case : Cases)
+    {
+        std::vector<uint8_t> Bytes;
+        EXPECT_EQ(RealtimeWire::Encode(Case.Message, Bytes), Case.Encodes) << Case.Name;
+    }
 }
 } // namespace

@@ -1,10 +1,12 @@
 #include "Rooms.h"
 
 #include "ExitGames/LoadBalancing/ErrorCode.h"
+#include "ExitGames/LoadBalancing/Options.h"
 #include "RealtimeWire/Enet.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 
 namespace RealtimeServer
@@ -21,13 +23,10 @@ namespace Param = RealtimeWire::Param;
 namespace Reason = RealtimeWire::DisconnectReason;
 
 namespace ErrorCode = ExitGames::LoadBalancing::ErrorCode;
+namespace ReceiverGroup = ExitGames::LoadBalancing::ReceiverGroup;
 
 namespace
 {
-// Receivers of an event: 0 the other players (the default), 1 all, 2 the master client.
-constexpr uint8_t ReceiversAll = 1;
-constexpr uint8_t ReceiversMaster = 2;
-
 // A value that must be present with type T.
 template<class T>
 bool Need(const Hashtable& P, uint8_t K, T& Out)
@@ -52,16 +51,45 @@ bool ReadLobby(const Hashtable& P, FLobbyKey& Out)
     return true;
 }
 
-// A client's text for the log: at most 64 bytes, cut at a character boundary, with its length when cut.
-std::string Cut(std::string_view Text)
+// A client's text for the log: in double quotes, its first 64 bytes (cut at a character boundary, with the
+// whole length after the quotes when cut), escaped so that it cannot end the line or reach a terminal as a
+// control: quote and backslash, C0 and C1 controls, DEL, the line and paragraph separators and bytes that
+// are not UTF-8 are written as \", \\, \n, \r, \t, \xHH (a byte) or \uHHHH (a character).
+std::string Quoted(std::string_view Text)
 {
     constexpr std::size_t Shown = 64;
-    if (Text.size() <= Shown)
-        return std::string(Text);
-    std::size_t End = Shown;
-    while (End > 0 && (static_cast<uint8_t>(Text[End]) & 0xC0) == 0x80)
+    std::size_t End = std::min(Text.size(), Shown);
+    while (End > 0 && End < Text.size() && (static_cast<uint8_t>(Text[End]) & 0xC0) == 0x80)
         --End;
-    return std::string(Text.substr(0, End)) + "... (" + std::to_string(Text.size()) + " bytes)";
+    std::string Out = "\"";
+    char Hex[8];
+    for (std::size_t I = 0; I < End;)
+    {
+        uint32_t Cp = 0;
+        const std::size_t Length = RealtimeWire::Utf8Char(Text.data() + I, End - I, Cp);
+        const auto Byte = static_cast<uint8_t>(Text[I]);
+        if (Length == 0 || Cp < 0x20 || Cp == 0x7F)
+        {
+            const char* Named = Cp == '\n' ? "\\n" : Cp == '\r' ? "\\r" : Cp == '\t' ? "\\t" : nullptr;
+            if (Length != 0 && Named)
+                Out += Named;
+            else
+                std::snprintf(Hex, sizeof Hex, "\\x%02x", Byte), Out += Hex;
+            I += std::max<std::size_t>(Length, 1);
+            continue;
+        }
+        if (Cp == '"' || Cp == '\\')
+            Out += '\\';
+        if ((Cp >= 0x80 && Cp <= 0x9F) || Cp == 0x2028 || Cp == 0x2029)
+            std::snprintf(Hex, sizeof Hex, "\\u%04x", Cp), Out += Hex;
+        else
+            Out.append(Text.data() + I, Length);
+        I += Length;
+    }
+    Out += '"';
+    if (End < Text.size())
+        Out += "... (" + std::to_string(Text.size()) + " bytes)";
+    return Out;
 }
 
 std::string OverLimit(const char* What, std::size_t Size, std::size_t Limit, const char* Unit = "bytes")
@@ -95,7 +123,7 @@ std::string FRooms::Who(const FPeer& P) const
     enet_address_get_host_ip(&P.Address, Ip, sizeof Ip);
     std::string Text = "peer " + std::to_string(P.Serial) + " (" + Ip + ":" + std::to_string(P.Address.port);
     if (!P.UserName.empty())
-        Text += ", \"" + Cut(P.UserName) + "\"";
+        Text += ", " + Quoted(P.UserName);
     return Text + ")";
 }
 
@@ -111,7 +139,9 @@ void FRooms::Handle(const ENetEvent& Event)
     case ENET_EVENT_TYPE_RECEIVE:
         if (auto* P = static_cast<FPeer*>(Event.peer->data))
             OnReceive(*P, *Event.packet, Event.channelID);
-        enet_packet_destroy(Event.packet);
+        // A game event goes on in the packet it came in: ENet frees that once it has gone to everyone.
+        if (Event.packet->referenceCount == 0)
+            enet_packet_destroy(Event.packet);
         break;
     case ENET_EVENT_TYPE_NONE: break;
     }
@@ -177,7 +207,7 @@ void FRooms::Kick(FPeer& P, uint32_t Why, const std::string& Text)
     enet_peer_disconnect_later(P.Peer, Why);
 }
 
-void FRooms::OnReceive(FPeer& P, const ENetPacket& Packet, uint8_t Channel)
+void FRooms::OnReceive(FPeer& P, ENetPacket& Packet, uint8_t Channel)
 {
     ++Stats.PacketsReceived;
     if (P.Closing)
@@ -194,10 +224,9 @@ void FRooms::OnReceive(FPeer& P, const ENetPacket& Packet, uint8_t Channel)
         return Drop(P, RealtimeWire::Describe(Error));
     if (View.Kind != RealtimeWire::EKind::Request)
         return Drop(P, "not a request");
-    const bool Reliable = (Packet.flags & ENET_PACKET_FLAG_RELIABLE) != 0;
     if (View.Code == Op::RaiseEvent && P.App && View.Complete)
     {
-        if (!OnRaiseEvent(P, View, Reliable, Channel))
+        if (!OnRaiseEvent(P, View, Packet, Channel))
             Drop(P, "bad request " + std::to_string(View.Code));
         return;
     }
@@ -297,7 +326,7 @@ bool FRooms::OnAuthenticate(FPeer& P, const Hashtable& Params)
     P.App = &App;
     P.UserName = UserName.utf8();
     P.LobbyStats = LobbyStats;
-    Log("authenticate " + Who(P) + " for " + Cut(App.Id) + " " + Cut(App.Version) +
+    Log("authenticate " + Who(P) + " for " + Quoted(App.Id) + " " + Quoted(App.Version) +
         (ServerType == 0 ? " (name server, serving as master)" : " (master server)"));
     Hashtable Result;
     Result.put(Param::Cluster, "local");
@@ -362,11 +391,14 @@ bool FRooms::OnCreateRoom(FPeer& P, const Hashtable& Params)
         if (MaxPlayers > 0 && MaxPlayers <= 4)
             Room->Actors.reserve(static_cast<std::size_t>(MaxPlayers));
         FRoom& Created = *Room;
-        App.RoomsByName.emplace(Created.Name, &Created);
-        App.Rooms.emplace(Created.Serial, std::move(Room));
-        Stats.Rooms = static_cast<uint32_t>(++RoomCount);
-        JoinRoom(P, Created, "created");
-        Respond(P, Op::CreateRoom, ErrorCode::OK, "", RoomInfo(P));
+        if (!JoinRoom(P, Created, Op::CreateRoom, "created"))
+            Respond(P, Op::CreateRoom, ErrorCode::INVALID_ARGUMENT, "the room's answer would not fit in a packet");
+        else
+        {
+            App.RoomsByName.emplace(Created.Name, &Created);
+            App.Rooms.emplace(Created.Serial, std::move(Room));
+            Stats.Rooms = static_cast<uint32_t>(++RoomCount);
+        }
     }
     return true;
 }
@@ -393,30 +425,38 @@ bool FRooms::OnJoinRandomRoom(FPeer& P, const Hashtable& Params)
             return Has && *Has == E.value;
         });
     };
+    // A room whose answer would not fit in a packet cannot take this player: the next one may.
     for (auto& [Serial, Room] : P.App->Rooms)
-    {
-        if (Matches(*Room))
-        {
-            JoinRoom(P, *Room, "joined");
-            Respond(P, Op::JoinRandomRoom, ErrorCode::OK, "", RoomInfo(P));
+        if (Matches(*Room) && JoinRoom(P, *Room, Op::JoinRandomRoom, "joined"))
             return true;
-        }
-    }
     Respond(P, Op::JoinRandomRoom, ErrorCode::NO_MATCH_FOUND, "No match found");
     return true;
 }
 
-void FRooms::JoinRoom(FPeer& P, FRoom& Room, const char* How)
+bool FRooms::JoinRoom(FPeer& P, FRoom& Room, uint8_t OpCode, const char* How)
 {
-    P.InLobby = false;
+    // The answer lists every player of the room, the new one included: it is made, and its size checked,
+    // with P in the room, and P taken out again when it is too large.
     P.Room = &Room;
-    P.ActorNr = Room.NextActorNr++;
-    P.Groups.reset();
-    P.AllGroups = false;
+    P.ActorNr = Room.NextActorNr;
     Room.Actors.push_back(&P);
+    const FMessage Answer = Response(OpCode, ErrorCode::OK, "", RoomInfo(P));
+    if (!Encodes(Answer))
+    {
+        Room.Actors.pop_back();
+        P.Room = nullptr;
+        P.ActorNr = 0;
+        Log("room " + Quoted(Room.Name) + " cannot take " + Who(P) + ": its answer would take " +
+            std::to_string(Buffer.size()) + " bytes, more than a packet's " + std::to_string(MaxSendBytes()));
+        return false;
+    }
+    ++Room.NextActorNr;
+    P.InLobby = false;
+    P.Groups.reset();
     ++P.App->PlayersInRooms;
     P.App->RoomListDirty = true;
-    Log("join " + Who(P) + " to room \"" + Room.Name + "\" as actor " + std::to_string(P.ActorNr) + " (" + How + ")");
+    Log("join " + Who(P) + " to room " + Quoted(Room.Name) + " as actor " + std::to_string(P.ActorNr) + " (" + How +
+        ")");
 
     Int32Array Nrs;
     for (const FPeer* Each : Room.Actors)
@@ -426,6 +466,8 @@ void FRooms::JoinRoom(FPeer& P, FRoom& Room, const char* How)
     Joined.put(Param::UserName, JString(P.UserName));
     Joined.put(Param::ActorNrs, std::move(Nrs));
     SendEvent(OthersIn(Room, P), Ev::PlayerJoined, std::move(Joined));
+    SendToAll(Answer, One(P), true, 0);
+    return true;
 }
 
 void FRooms::LeaveRoom(FPeer& P, const char* Why)
@@ -438,13 +480,13 @@ void FRooms::LeaveRoom(FPeer& P, const char* Why)
     P.Room = nullptr;
     --App.PlayersInRooms;
     App.RoomListDirty = true;
-    Log("leave " + Who(P) + " from room \"" + Room->Name + "\" as actor " + std::to_string(P.ActorNr) + " (" + Why +
+    Log("leave " + Who(P) + " from room " + Quoted(Room->Name) + " as actor " + std::to_string(P.ActorNr) + " (" + Why +
         ")");
     const int Nr = P.ActorNr;
     P.ActorNr = 0;
     if (Room->Actors.empty())
     {
-        Log("remove room \"" + Room->Name + "\"");
+        Log("remove room " + Quoted(Room->Name));
         App.RoomsByName.erase(Room->Name);
         App.Rooms.erase(Room->Serial);
         Stats.Rooms = static_cast<uint32_t>(--RoomCount);
@@ -486,18 +528,15 @@ bool FRooms::OnRaiseEvent(FPeer& P, const Hashtable& Params, bool Reliable, uint
     if (!Need(Params, Param::EventCode, Target.Code) || !Optional(Params, Param::Receivers, Target.Receivers) ||
         !Optional(Params, Param::InterestGroup, Target.Group) || !Optional(Params, Param::TargetActors, Target.Actors))
         return false;
-    FMessage Event;
-    Event.Kind = RealtimeWire::EKind::GameEvent;
-    if (const Object* Data = Params.getValue(Key(Param::EventData)))
-        Event.Data = *Data;
+    static const Object Null;
+    const Object* Data = Params.getValue(Key(Param::EventData));
     std::vector<uint8_t> Encoded;
-    if (!RealtimeWire::Encode(Event, Encoded))
+    if (!RealtimeWire::EncodeValue(Data ? *Data : Null, Encoded))
         return false;
-    constexpr std::size_t Header = 6; // kind, code, sender
-    return Relay(P, Target, RealtimeWire::FSpan{Encoded.data() + Header, Encoded.size() - Header}, Reliable, Channel);
+    return Relay(P, Target, RealtimeWire::FSpan{Encoded.data(), Encoded.size()}, Reliable, Channel);
 }
 
-bool FRooms::OnRaiseEvent(FPeer& P, const RealtimeWire::FMessageView& View, bool Reliable, uint8_t Channel)
+bool FRooms::OnRaiseEvent(FPeer& P, const RealtimeWire::FMessageView& View, ENetPacket& Packet, uint8_t Channel)
 {
     FEventTarget Target;
     const RealtimeWire::FSpan* Field = View.Find(Param::EventCode);
@@ -509,15 +548,21 @@ bool FRooms::OnRaiseEvent(FPeer& P, const RealtimeWire::FMessageView& View, bool
         return false;
     if ((Field = View.Find(Param::TargetActors)) && !RealtimeWire::ReadValue(*Field, Target.Actors))
         return false;
-    static constexpr uint8_t NullValue = 0;
+    static const std::vector<uint8_t> NullValue = [] {
+        std::vector<uint8_t> Bytes;
+        RealtimeWire::EncodeValue(Object(), Bytes);
+        return Bytes;
+    }();
     const RealtimeWire::FSpan* Data = View.Find(Param::EventData);
-    return Relay(P, Target, Data ? *Data : RealtimeWire::FSpan{&NullValue, 1}, Reliable, Channel);
+    const bool Reliable = (Packet.flags & ENET_PACKET_FLAG_RELIABLE) != 0;
+    return Relay(P, Target, Data ? *Data : RealtimeWire::FSpan{NullValue.data(), NullValue.size()}, Reliable, Channel,
+                 &Packet);
 }
 
 bool FRooms::Relay(FPeer& P, const FEventTarget& Target, const RealtimeWire::FSpan& Data, bool Reliable,
-                   uint8_t Channel)
+                   uint8_t Channel, ENetPacket* Carrier)
 {
-    if (Target.Receivers > ReceiversMaster)
+    if (Target.Receivers > ReceiverGroup::MASTER_CLIENT)
         return false;
     // An event may cross a leave on the way; it then has nobody to go to.
     if (!P.Room)
@@ -529,14 +574,14 @@ bool FRooms::Relay(FPeer& P, const FEventTarget& Target, const RealtimeWire::FSp
         bool Wanted;
         if (!Target.Actors.empty())
             Wanted = std::find(Target.Actors.begin(), Target.Actors.end(), Each->ActorNr) != Target.Actors.end();
-        else if (Target.Receivers == ReceiversAll)
+        else if (Target.Receivers == ReceiverGroup::ALL)
             Wanted = true;
-        else if (Target.Receivers == ReceiversMaster)
+        else if (Target.Receivers == ReceiverGroup::MASTER_CLIENT)
             Wanted = Each->ActorNr == Room.MasterActorNr();
         else
             Wanted = Each != &P;
         if (Wanted && Target.Group != 0)
-            Wanted = Each->AllGroups || (Each->Groups && Each->Groups->test(Target.Group));
+            Wanted = Each->Groups.test(Target.Group);
         if (Wanted && !Each->Closing)
             RelayTo.push_back(Each);
     }
@@ -545,23 +590,41 @@ bool FRooms::Relay(FPeer& P, const FEventTarget& Target, const RealtimeWire::FSp
         return true;
     // The received value is passed on as it came; the sender is stamped here, so a client cannot pose as
     // another.
-    const std::size_t Size = 6 + Data.Size;
-    ENetPacket* Packet = enet_packet_create(nullptr, Size, Reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-    if (!Packet)
+    const std::size_t Size = RealtimeWire::GameEventHeaderSize + Data.Size;
+    if (Size > MaxSendBytes())
     {
-        ReportNoPacket(Size);
+        ReportNotSent("event " + std::to_string(Target.Code) + " of " + Who(P) + " takes " + std::to_string(Size) +
+                      " bytes, more than a packet's " + std::to_string(MaxSendBytes()) + ": not relayed");
         return true;
     }
-    const uint32_t Sender = static_cast<uint32_t>(P.ActorNr);
-    uint8_t* Out = Packet->data;
-    Out[0] = static_cast<uint8_t>(RealtimeWire::EKind::GameEvent);
-    Out[1] = Target.Code;
-    for (int I = 0; I < 4; ++I)
-        Out[2 + I] = static_cast<uint8_t>(Sender >> (8 * I));
-    std::memcpy(Out + 6, Data.Data, Data.Size);
-    for (FPeer* To : RelayTo)
-        enet_peer_send(To->Peer, Channel, Packet);
-    if (Packet->referenceCount == 0)
+    const bool InPlace = Carrier && Data.Data >= Carrier->data + RealtimeWire::GameEventHeaderSize &&
+                         Data.Data + Data.Size <= Carrier->data + Carrier->dataLength;
+    ENetPacket* Packet = Carrier;
+    if (InPlace)
+    {
+        // As a raw relay would: the received packet goes on, its data now starting with the event's header,
+        // written over the request's bytes just before the value, with the same reliability. Its bytes,
+        // allocated by ENet, are freed with it.
+        Packet->userData = Packet->data;
+        Packet->flags |= ENET_PACKET_FLAG_NO_ALLOCATE;
+        Packet->freeCallback = [](ENetPacket* Freed) { enet_free(Freed->userData); };
+        Packet->data = const_cast<uint8_t*>(Data.Data) - RealtimeWire::GameEventHeaderSize;
+        Packet->dataLength = Size;
+    }
+    else
+    {
+        Packet = enet_packet_create(nullptr, Size, Reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+        if (!Packet)
+        {
+            ReportNoPacket(Size);
+            return true;
+        }
+        std::memcpy(Packet->data + RealtimeWire::GameEventHeaderSize, Data.Data, Data.Size);
+    }
+    RealtimeWire::WriteGameEventHeader(Target.Code, P.ActorNr, Packet->data);
+    SendPacket(Packet, RelayTo, Channel);
+    // The carrier is freed by whoever received it.
+    if (!InPlace && Packet->referenceCount == 0)
         enet_packet_destroy(Packet);
     return true;
 }
@@ -620,23 +683,15 @@ bool FRooms::OnChangeGroups(FPeer& P, const Hashtable& Params)
         Respond(P, Op::ChangeGroups, ErrorCode::OPERATION_INVALID, "not in a room");
     else
     {
-        // An empty list means every group.
+        // Leaving first, then joining; an empty list means every group.
         if (HasLeave && Leave.empty())
-        {
             P.Groups.reset();
-            P.AllGroups = false;
-        }
         for (int32_t G : Leave)
-            if (P.Groups)
-                P.Groups->reset(static_cast<uint8_t>(G));
+            P.Groups.reset(static_cast<std::size_t>(G));
         if (HasJoin && Join.empty())
-            P.AllGroups = true;
+            P.Groups.set().reset(0);
         for (int32_t G : Join)
-        {
-            if (!P.Groups)
-                P.Groups = std::make_unique<std::bitset<256>>();
-            P.Groups->set(static_cast<uint8_t>(G));
-        }
+            P.Groups.set(static_cast<std::size_t>(G));
     }
     return true;
 }
@@ -751,15 +806,29 @@ void FRooms::PushRoomLists()
     }
 }
 
+RealtimeWire::FMessage FRooms::Response(uint8_t OpCode, int ReturnCode, const char* Message, Hashtable Params)
+{
+    FMessage Answer;
+    Answer.Kind = RealtimeWire::EKind::Response;
+    Answer.Code = OpCode;
+    Answer.ReturnCode = ReturnCode;
+    Answer.DebugMessage = JString(Message);
+    Answer.Params = std::move(Params);
+    return Answer;
+}
+
 void FRooms::Respond(FPeer& P, uint8_t OpCode, int ReturnCode, const char* Message, Hashtable Params)
 {
-    FMessage Response;
-    Response.Kind = RealtimeWire::EKind::Response;
-    Response.Code = OpCode;
-    Response.ReturnCode = ReturnCode;
-    Response.DebugMessage = JString(Message);
-    Response.Params = std::move(Params);
-    SendToAll(Response, One(P), true, 0);
+    FMessage Answer = Response(OpCode, ReturnCode, Message, std::move(Params));
+    if (!Encodes(Answer))
+    {
+        // The request is still answered: with an error in place of what does not fit.
+        ReportNotSent("answer " + std::to_string(OpCode) + " to " + Who(P) + " would take " +
+                      std::to_string(Buffer.size()) + " bytes, more than a packet's " + std::to_string(MaxSendBytes()) +
+                      ": answered with an error");
+        Answer = Response(OpCode, ErrorCode::INTERNAL_SERVER_ERROR, "the answer does not fit in a packet");
+    }
+    SendToAll(Answer, One(P), true, 0);
 }
 
 template<class Range>
@@ -780,26 +849,53 @@ std::vector<FPeer*> FRooms::OthersIn(const FRoom& Room, const FPeer& P)
     return Others;
 }
 
+std::size_t FRooms::MaxSendBytes() const
+{
+    return std::min<std::size_t>(Host->maximumPacketSize,
+                                 RealtimeWire::ReceiveLimit(RealtimeWire::DefaultMaxPacketSize));
+}
+
+bool FRooms::Encodes(const FMessage& Message)
+{
+    return RealtimeWire::Encode(Message, Buffer) && Buffer.size() <= MaxSendBytes();
+}
+
 template<class Range>
 void FRooms::SendToAll(const FMessage& Message, const Range& To, bool Reliable, uint8_t Channel)
 {
-    if (To.empty() || !RealtimeWire::Encode(Message, Buffer))
+    if (To.empty())
         return;
+    if (!Encodes(Message))
+        return ReportNotSent("message " + std::to_string(Message.Code) + " of kind " +
+                             std::to_string(static_cast<int>(Message.Kind)) + " (" + std::to_string(Buffer.size()) +
+                             " bytes) does not fit in a packet: not sent");
     ENetPacket* Packet = enet_packet_create(Buffer.data(), Buffer.size(), Reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
     if (!Packet)
         return ReportNoPacket(Buffer.size());
-    for (FPeer* P : To)
-        if (!P->Closing)
-            enet_peer_send(P->Peer, Channel, Packet);
-    // ENet frees a packet once every peer it was queued for has sent it; one queued for nobody is ours.
+    SendPacket(Packet, To, Channel);
     if (Packet->referenceCount == 0)
         enet_packet_destroy(Packet);
 }
 
+template<class Range>
+void FRooms::SendPacket(ENetPacket* Packet, const Range& To, uint8_t Channel)
+{
+    // ENet frees a packet once every peer it was queued for has sent it; one queued for nobody stays the
+    // caller's.
+    for (FPeer* P : To)
+        if (!P->Closing && enet_peer_send(P->Peer, Channel, Packet) < 0)
+            ReportNotSent("cannot send " + std::to_string(Packet->dataLength) + " bytes to " + Who(*P));
+}
+
 void FRooms::ReportNoPacket(std::size_t Size)
 {
+    ReportNotSent("cannot allocate a packet of " + std::to_string(Size) + " bytes: message not sent");
+}
+
+void FRooms::ReportNotSent(const std::string& Why)
+{
     ++Stats.SendsFailed;
-    Log("cannot allocate a packet of " + std::to_string(Size) + " bytes: message not sent");
+    Log(Why);
 }
 
 void FRooms::RefuseOverLimit(FPeer& P, uint8_t OpCode, const std::string& What)

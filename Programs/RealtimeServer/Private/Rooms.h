@@ -46,8 +46,7 @@ struct FPeer
 
     FRoom* Room = nullptr;
     int ActorNr = 0;
-    std::unique_ptr<std::bitset<256>> Groups; // interest groups, made at the first join of one
-    bool AllGroups = false;
+    std::bitset<256> Groups; // the interest groups joined, 1 to 255
 };
 
 struct FRoom
@@ -100,7 +99,8 @@ private:
 
     void OnConnect(ENetPeer* Peer);
     void OnDisconnect(FPeer& P, bool TimedOut);
-    void OnReceive(FPeer& P, const ENetPacket& Packet, uint8_t Channel);
+    // May relay the packet itself (see Relay); the caller frees it only when ENet holds no reference.
+    void OnReceive(FPeer& P, ENetPacket& Packet, uint8_t Channel);
     // False when the request is not well-formed.
     bool Dispatch(FPeer& P, const FMessage& Request, const ENetPacket& Packet, uint8_t Channel);
     bool OnAuthenticate(FPeer& P, const Hashtable& Params);
@@ -115,10 +115,13 @@ private:
         ExitGames::Common::Int32Array Actors;
     };
     bool OnRaiseEvent(FPeer& P, const Hashtable& Params, bool Reliable, uint8_t Channel);
-    bool OnRaiseEvent(FPeer& P, const RealtimeWire::FMessageView& View, bool Reliable, uint8_t Channel);
-    // Passes an event's value bytes, as received, to the players it is meant for.
-    bool Relay(FPeer& P, const FEventTarget& Target, const RealtimeWire::FSpan& Data, bool Reliable, uint8_t Channel);
+    bool OnRaiseEvent(FPeer& P, const RealtimeWire::FMessageView& View, ENetPacket& Packet, uint8_t Channel);
+    // Passes an event's value bytes, as received, to the players it is meant for. When the bytes lie in the
+    // received packet Carrier, the event goes out in that packet.
+    bool Relay(FPeer& P, const FEventTarget& Target, const RealtimeWire::FSpan& Data, bool Reliable, uint8_t Channel,
+               ENetPacket* Carrier = nullptr);
     void ReportNoPacket(std::size_t Size);
+    void ReportNotSent(const std::string& Why);
     // Refuses a request for a size limit, with one log line.
     void RefuseOverLimit(FPeer& P, uint8_t OpCode, const std::string& What);
     // The limit's complaint when Properties is over a room property limit, otherwise empty.
@@ -130,21 +133,31 @@ private:
 
     void Drop(FPeer& P, const std::string& Why, bool Oversized = false);
     void Kick(FPeer& P, uint32_t Reason, const std::string& Why);
-    void JoinRoom(FPeer& P, FRoom& Room, const char* How);
+    // Puts P in Room and answers its request OpCode with the room. False, nothing changed, when that answer
+    // would not fit in a packet.
+    bool JoinRoom(FPeer& P, FRoom& Room, uint8_t OpCode, const char* How);
     void LeaveRoom(FPeer& P, const char* Why);
     Hashtable RoomInfo(const FPeer& P) const;
     Hashtable LobbyStatsOf(const FApp& App, const std::vector<FLobbyKey>& Lobbies) const;
     Hashtable AppStatsOf(const FApp& App) const;
 
+    static FMessage Response(uint8_t OpCode, int ReturnCode, const char* Message, Hashtable Params = Hashtable());
+    // Answers a request; an answer that does not fit in a packet is replaced by an error.
     void Respond(FPeer& P, uint8_t OpCode, int ReturnCode, const char* Message, Hashtable Params = Hashtable());
     // A reliable server event on channel 0.
     template<class Range>
     void SendEvent(const Range& To, uint8_t Code, Hashtable Params);
     static std::vector<FPeer*> OthersIn(const FRoom& Room, const FPeer& P);
     static std::vector<FPeer*> One(FPeer& P) { return {&P}; }
-    // Sends one encoded message to several peers; the packet is shared.
+    // Sends one message to several peers; the packet is shared. Every send that fails is logged and counted.
     template<class Range>
     void SendToAll(const FMessage& Message, const Range& Peers, bool Reliable, uint8_t Channel);
+    template<class Range>
+    void SendPacket(ENetPacket* Packet, const Range& Peers, uint8_t Channel);
+    // The largest packet the server sends: what its ENet host sends and what the kit's clients take in.
+    std::size_t MaxSendBytes() const;
+    // Encodes Message into Buffer; false when it cannot be encoded or is larger than MaxSendBytes.
+    bool Encodes(const FMessage& Message);
     std::size_t SlotOf(const ENetPeer* Peer) const { return static_cast<std::size_t>(Peer - Host->peers); }
     void Log(const std::string& Line) const;
     std::string Who(const FPeer& P) const;

@@ -73,7 +73,7 @@ bool FServer::Start(std::string* Error)
         return Fail("cannot bind " + Settings.Address + ":" + std::to_string(Settings.Port));
     // ENet refuses to reassemble packets beyond this; packets between MaxPacketSize and this reach the
     // server and are counted as oversized.
-    NewState->Host->maximumPacketSize = Settings.MaxPacketSize * 4;
+    NewState->Host->maximumPacketSize = RealtimeWire::ReceiveLimit(Settings.MaxPacketSize);
     NewState->Host->maximumWaitingData = Settings.MaxPacketSize * 16;
     enet_socket_set_option(NewState->Host->socket, ENET_SOCKOPT_RCVBUF, Settings.SocketBufferBytes);
     enet_socket_set_option(NewState->Host->socket, ENET_SOCKOPT_SNDBUF, Settings.SocketBufferBytes);

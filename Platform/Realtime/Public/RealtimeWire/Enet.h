@@ -11,6 +11,9 @@ namespace RealtimeWire
 {
 // Channels of every connection; requests and responses use channel 0.
 constexpr std::size_t ChannelCount = 4;
+// The largest packet a host takes in, for requests of at most MaxPacketSize: answers and events that list a
+// room's players and properties may be larger than a request.
+constexpr std::size_t ReceiveLimit(std::size_t MaxPacketSize) { return 4 * MaxPacketSize; }
 
 // Initialises ENet once per process; false when it cannot be initialised.
 bool InitializeEnet();

@@ -14,7 +14,11 @@
 //   GameEvent: int32 sender actor, value   (an event raised by a player, as relayed by the server)
 // Integers are little-endian. A value is a type tag (EValueType) and its payload; a table is a u16 entry
 // count and key/value pairs whose keys are byte, int32 or text. Texts are a u32 byte length and valid UTF-8;
-// arrays a u32 element count. The decoder checks every tag, length and nesting level against the bytes at hand.
+// arrays a u32 element count. The decoder checks every tag, length and nesting level against the bytes at
+// hand, and the encoder refuses what the decoder would refuse.
+// Nesting: the params table is at level 0 and a table value one level below the table that holds it; a game
+// event's value stands where it stood in the request that raised it (in the params), so a table there is at
+// level 1. No table lies deeper than MaxNestingDepth.
 namespace RealtimeWire
 {
 using ExitGames::Common::Hashtable;
@@ -56,8 +60,8 @@ enum class EDecodeError : uint8_t
 
 constexpr int MaxNestingDepth = 8;
 
-// False when the message cannot be put in the format (a table of more than 65535 entries, or tables
-// nested deeper than the decoder accepts).
+// False when the message cannot be put in the format: a table of more than 65535 entries, tables nested
+// deeper than MaxNestingDepth, or a text that is not valid UTF-8.
 bool Encode(const FMessage& Message, std::vector<uint8_t>& Out);
 EDecodeError Decode(const uint8_t* Data, std::size_t Size, FMessage& Out);
 const char* Describe(EDecodeError Error);
@@ -67,6 +71,13 @@ struct FSpan
     const uint8_t* Data = nullptr;
     std::size_t Size = 0;
 };
+
+// A game event is this header (kind, event code, the sender's actor number) and then a value's bytes: the
+// server relays the event data of a raise-event request as it came, behind the header it writes.
+constexpr std::size_t GameEventHeaderSize = 6;
+void WriteGameEventHeader(uint8_t Code, int32_t Sender, uint8_t* Out);
+// One value's bytes (type tag and payload) as they stand in the params; false as Encode.
+bool EncodeValue(const Object& Value, std::vector<uint8_t>& Out);
 
 // A message checked in place by Validate: what Decode would refuse is refused with the same reason, but
 // no value is built. Lists where the top-level entries lie in the checked bytes.
@@ -96,6 +107,9 @@ bool ReadValue(const FSpan& Value, ExitGames::Common::Int32Array& Out);
 // Room property changes: adds or replaces each entry; a null value removes its key.
 void ApplyPropertyChanges(Hashtable& Properties, const Hashtable& Changes);
 bool IsValidUtf8(const char* Data, std::size_t Size);
+// The length of the valid UTF-8 character at the start of Data, its code point in CodePoint; 0 when the
+// bytes there are not one (overlong forms, surrogates and values above U+10FFFF are not).
+std::size_t Utf8Char(const char* Data, std::size_t Size, uint32_t& CodePoint);
 
 // Operation codes of requests and their responses.
 namespace Op

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RealtimeWire/Wire.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -14,12 +16,12 @@ namespace RealtimeServer
 struct FServerSettings
 {
     std::string Address = "127.0.0.1";
-    uint16_t Port = 5055; // 0: any free port (see FServer::GetPort)
+    uint16_t Port = RealtimeWire::DefaultPort; // 0: any free port (see FServer::GetPort)
     // Connections at once: two per room of two. ENet's protocol numbers peers in 12 bits, so one host
     // (one process) takes at most 4,095, that is 2,047 rooms of two.
     std::size_t MaxPeers = 4000;
     std::size_t MaxRooms = 10000;
-    std::size_t MaxPacketSize = 16 * 1024;
+    std::size_t MaxPacketSize = RealtimeWire::DefaultMaxPacketSize;
     // A client silent for this long counts as gone and leaves its room: the others in it hear of it
     // within this and half a second.
     uint32_t PeerTimeoutMs = 3000;
@@ -43,8 +45,9 @@ struct FServerSettings
     // The room's whole property table as sent to a joiner; it must leave room in the join answer for the
     // rest, within what a client accepts (4 × the kit's 16 KiB packet size).
     std::size_t MaxRoomPropertyBytes = 8 * 1024;
-    // One line per connect, join, leave and drop; null: standard error. Client texts in it are cut to
-    // at most 64 bytes.
+    // One line per connect, join, leave and drop; null: standard error. Client texts in it (names,
+    // application ids) are quoted, cut to at most 64 bytes, with control characters escaped (\n, \x1b,
+    // \u009b), so that they can neither end the line nor act on a terminal.
     std::function<void(std::string_view)> Log;
 };
 
@@ -56,7 +59,7 @@ struct FServerStats
     std::atomic<uint64_t> OversizedDropped{0};
     std::atomic<uint64_t> EventsRelayed{0};     // game events received and passed on
     std::atomic<uint64_t> PeersDisconnected{0}; // for malformed packets
-    std::atomic<uint64_t> SendsFailed{0};       // no packet could be allocated
+    std::atomic<uint64_t> SendsFailed{0};       // a message not sent: no packet, too large, or refused by ENet
     std::atomic<uint32_t> PeersConnected{0};
     std::atomic<uint32_t> Rooms{0};
     std::atomic<uint32_t> Applications{0};      // application id and version pairs with a client connected

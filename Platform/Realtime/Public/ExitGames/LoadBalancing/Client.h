@@ -17,8 +17,8 @@ struct _ENetEvent;
 
 namespace ExitGames::LoadBalancing
 {
-// Address used when connect() is given none: a realtime server on this machine.
-inline constexpr const char* DefaultServerAddress = "127.0.0.1:5055";
+// Address used when connect() is given none: a realtime server on this machine, at the default port.
+inline constexpr const char* DefaultServerAddress = "127.0.0.1";
 
 // Client of the realtime server. Not thread-safe: create, operate and service it from one thread.
 // Operations queue their packets and return whether they were queued; the packets leave during service(),
@@ -33,9 +33,9 @@ public:
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
 
-    // Starts connecting to "host[:port]" (port 5055 when left out). False only when the client is not
-    // disconnected, the protocol is not UDP or the server type is unknown; every other failure ends in
-    // onConnectResult with an error.
+    // Starts connecting to "host[:port]" (the server's default port when left out). False only when the
+    // client is not disconnected, the protocol is not UDP or the server type is unknown; every other failure
+    // ends in onConnectResult with an error.
     // The local server plays both roles at one address: a name-server connection goes through the
     // name-server states and then, once authenticated, on as the master-server connection.
     bool connect(const AuthenticationValues& authenticationValues = AuthenticationValues(),
@@ -70,7 +70,8 @@ public:
                       const RaiseEventOptions& options = RaiseEventOptions());
     // An empty list asks for every lobby of the application.
     bool opLobbyStats(const std::vector<LobbyStatsRequest>& lobbiesToQuery = {});
-    // Null: no change. An empty list to remove leaves every group; an empty list to add joins every group.
+    // Groups are 1 to 255. Null: no change. An empty list to remove leaves every group; an empty list to add
+    // joins every group. The groups to remove are left before the groups to add are joined.
     bool opChangeGroups(const std::vector<uint8_t>* groupsToRemove, const std::vector<uint8_t>* groupsToAdd);
 
     int getState() const { return State; }
@@ -95,6 +96,12 @@ public:
     static constexpr uint32_t DefaultDisconnectTimeoutMs = 3000;
     void setDisconnectTimeout(uint32_t milliseconds) { DisconnectTimeoutMs = milliseconds; }
     uint32_t getDisconnectTimeout() const { return DisconnectTimeoutMs; }
+    // Milliseconds since anything last arrived from the server (an answer, an event or the acknowledgement
+    // of the connection's own check), by the clock of the last service(); 0 while no connection stands.
+    // While the server answers it stays below the check's period and the round trip; once it passes the
+    // disconnect timeout the server counts as gone. A caller can tell its user that the server is not
+    // answering while the timeout runs.
+    uint32_t getServerSilence() const;
     // Join the default lobby after connecting and after leaving a room (on by default).
     void setAutoJoinLobby(bool autoJoin) { AutoJoinLobby = autoJoin; }
 
