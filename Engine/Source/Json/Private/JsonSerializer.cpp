@@ -272,10 +272,11 @@ void LogTooDeep(const char* What)
 // Builds the object model straight from simdjson's on-demand parse. Each level of objects and
 // arrays is one level of recursion, at most MaxDepth of them: a deeper text is refused before
 // its next level is entered. Fields and items collect on stacks shared by all levels, so each
-// object and array is allocated once at its final size.
+// object and array is allocated once at its final size; a name waits there as a view of the
+// parser's copy (valid for the whole document) and is copied once, into its place in the object.
 struct FJsonReader
 {
-    std::vector<FJsonObject::FField> FieldStack;
+    std::vector<std::pair<std::string_view, FJsonValuePtr>> FieldStack;
     std::vector<FJsonValuePtr> ItemStack;
     FNodeArena* Arena = nullptr;
     bool bTooDeep = false;
@@ -326,7 +327,9 @@ private:
             std::string_view Text;
             if (Value.get_string().get(Text))
                 return false;
-            Out = Make<FJsonValueString>(FString(Text));
+            auto String = Make<FJsonValueString>(FString());
+            String->Value.GetStdString().assign(Text); // one copy, in place
+            Out = std::move(String);
             return true;
         }
         case ondemand::json_type::number:
@@ -402,15 +405,15 @@ private:
             }
             bool bReplaced = false;
             for (size_t I = Base; I < FieldStack.size(); ++I)
-                if (JsonText::SameName(FieldStack[I].first.ToStdString(), Key))
+                if (JsonText::SameName(FieldStack[I].first, Key))
                 {
-                    FieldStack[I] = {FString(Key), std::move(Read)};
+                    FieldStack[I] = {Key, std::move(Read)};
                     bReplaced = true;
                     break;
                 }
             if (bReplaced)
                 continue;
-            FieldStack.emplace_back(FString(Key), std::move(Read));
+            FieldStack.emplace_back(Key, std::move(Read));
             if (FieldStack.size() - Base > ScanLimit)
             {
                 Result->Fields.reserve((FieldStack.size() - Base) * 2);
@@ -430,9 +433,9 @@ private:
 
     void MoveFields(size_t Base, FJsonObject& Object)
     {
-        Object.Fields.insert(Object.Fields.end(),
-                             std::make_move_iterator(FieldStack.begin() + static_cast<std::ptrdiff_t>(Base)),
-                             std::make_move_iterator(FieldStack.end()));
+        for (size_t I = Base; I < FieldStack.size(); ++I)
+            Object.Fields.emplace_back(std::piecewise_construct, std::forward_as_tuple(FieldStack[I].first),
+                                       std::forward_as_tuple(std::move(FieldStack[I].second)));
         FieldStack.resize(Base);
     }
 
