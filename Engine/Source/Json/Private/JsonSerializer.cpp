@@ -363,8 +363,10 @@ private:
     // True (refused) when an object or array inside Depth levels would pass the limit.
     bool Entered(int32 Depth)
     {
-        bTooDeep = Depth >= FJsonSerializer::MaxDepth;
-        return bTooDeep;
+        if (Depth < FJsonSerializer::MaxDepth)
+            return false;
+        bTooDeep = true;
+        return true;
     }
 
     bool ReadArray(ondemand::array Array, FJsonValuePtr& Out, int32 Depth)

@@ -17,7 +17,7 @@ public:
     FJsonObject(FJsonObject&&) = default;
     FJsonObject& operator=(const FJsonObject&) = default;
     FJsonObject& operator=(FJsonObject&&) = default;
-    ~FJsonObject(); // frees nested levels one at a time, never by recursion
+    ~FJsonObject(); // frees models of any depth without deep recursion
 
     const TArray<FField>& GetFields() const { return Fields; }
     int32 Num() const { return Fields.Num(); }
