@@ -103,16 +103,18 @@ for row in order:
     result = "" if not goal else ("met" if med <= goal[0] else "missed")
     print(f"{row:28} {med:8.2f} {q1:8.2f} {q3:8.2f}  {goal[1] if goal else '':22} {result}")
 
-# The JSON reader's own time paired with simdjson's DOM (<Row>) over its time paired with nlohmann
-# (<Row>VsNlohmann), repetition by repetition: a reader whose cost is the document's stays near 1.
+# The JSON reader's own time just after simdjson's DOM over its time just after nlohmann, both from
+# the same turns of one loop (counters of <Row>/ours): a reader whose cost is the document's stays
+# near 1. Beside it the minor page faults of each of ours.
 STABILITY = (0.8, 1.2)
 json_rows = [r for r in order if r.startswith("JsonRead") and r + "VsNlohmann" in rows]
 if json_rows:
     print()
-    print("JSON reader's own time: paired with simdjson DOM / paired with nlohmann; minor page faults per batch")
+    print("JSON reader's own time: just after simdjson DOM / just after nlohmann; minor page faults per batch")
     print(f"{'row':28} {'median':>8} {'Q1':>8} {'Q3':>8}  {'goal':22} {'result':7} {'faults':>7} {'faults':>7}")
     for r in json_rows:
-        a, b = rows[r]["ours"], rows[r + "VsNlohmann"]["ours"]
+        c = counters[r]["ours"]
+        a, b = c.get("ours_after_simdjson_cpu_s", []), c.get("ours_after_nlohmann_cpu_s", [])
         ratios = [a[i] / b[i] for i in range(min(len(a), len(b))) if b[i] > 0]
         if not ratios:
             continue

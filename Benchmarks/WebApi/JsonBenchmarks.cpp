@@ -1,11 +1,13 @@
 // The engine Json module beside simdjson's DOM parse and nlohmann::json, on the same texts.
 //
-// A read row runs the two readers in alternation, one batch of ours then one batch of the
-// reference, and each side reports only its own time (thread CPU time, so page faults count and
-// other processes do not): <Row>/ours and <Row>/reference run the same loop. Every shape is read
-// beside simdjson's DOM (<Row>) and beside nlohmann (<Row>VsNlohmann), so a reader whose speed
-// depends on what ran just before it shows two different times for itself. Each side also reports
-// its minor page faults per batch (minor_faults).
+// Every shape is read in one loop of four batches in turn: ours, simdjson's DOM, ours, nlohmann.
+// Each batch is timed on its own (thread CPU time, so page faults count and other processes do
+// not), and each row reports one of them: <Row>/ours is ours just after simdjson, <Row>/reference
+// simdjson; <Row>VsNlohmann/ours is ours just after nlohmann, <Row>VsNlohmann/reference nlohmann.
+// A reader whose speed depends on what ran just before it shows two different times for itself,
+// measured side by side in the same turns (ours_after_simdjson_cpu_s, ours_after_nlohmann_cpu_s,
+// on every row), whatever else the machine does. The reported batch's minor page faults are
+// counted too (minor_faults).
 //
 // Run with --benchmark_enable_random_interleaving=true and --benchmark_repetitions=N (as
 // Scripts/bench.sh does); --smoke runs the same rows on tiny inputs.
@@ -18,6 +20,7 @@
 #include <simdjson.h>
 
 #include <sys/resource.h>
+#include <algorithm>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -104,37 +107,85 @@ Reader nlohmannReader(const std::vector<std::string>& texts)
     };
 }
 
-// One batch of ours, one of the reference, in turn; the side asked for reports its time.
-void readPaired(benchmark::State& state, const Shape& shape, const Reader& ours, const Reader& reference,
-                bool reportOurs)
+// The batches of one turn of the loop, in order.
+enum class Batch
 {
-    long faults = 0;
-    size_t bytes = 0;
-    for (const std::string& text : shape.texts)
-        bytes += text.size();
-    ours(); // both warm, their buffers allocated
-    reference();
+    OursAfterSimdjson,
+    Simdjson,
+    OursAfterNlohmann,
+    Nlohmann,
+    Count
+};
+
+struct Readers
+{
+    Reader ours, simdjson, nlohmann;
+
+    explicit Readers(const Shape& shape)
+        : ours(oursReader(shape.texts)), simdjson(simdjsonReader(shape.texts)), nlohmann(nlohmannReader(shape.texts))
+    {}
+
+    // Runs one turn; false when a text did not parse.
+    bool turn(double (&seconds)[int(Batch::Count)], long (&faults)[int(Batch::Count)]) const
+    {
+        const Reader* order[] = {&ours, &simdjson, &ours, &nlohmann};
+        bool ok = true;
+        for (int i = 0; i < int(Batch::Count); ++i)
+        {
+            const long faults0 = minorFaults();
+            const double t0 = threadSeconds();
+            ok &= (*order[i])();
+            seconds[i] = threadSeconds() - t0;
+            faults[i] = minorFaults() - faults0;
+        }
+        return ok;
+    }
+};
+
+void readInTurn(benchmark::State& state, const Shape& shape, Batch report)
+{
+    const Readers readers(shape);
+    double seconds[int(Batch::Count)];
+    long faults[int(Batch::Count)];
+    readers.turn(seconds, faults); // all warm, their buffers allocated
+    long reportedFaults = 0;
+    double oursAfterSimdjson = 0, oursAfterNlohmann = 0;
     for (auto _ : state)
     {
-        const long faults0 = minorFaults();
-        const double t0 = threadSeconds();
-        const bool oursOk = ours();
-        const double t1 = threadSeconds();
-        const long faults1 = minorFaults();
-        const bool referenceOk = reference();
-        const double t2 = threadSeconds();
-        const long faults2 = minorFaults();
-        if (!oursOk || !referenceOk)
+        if (!readers.turn(seconds, faults))
         {
             state.SkipWithError("parse failed");
             break;
         }
-        state.SetIterationTime(reportOurs ? t1 - t0 : t2 - t1);
-        faults += reportOurs ? faults1 - faults0 : faults2 - faults1;
+        state.SetIterationTime(seconds[int(report)]);
+        reportedFaults += faults[int(report)];
+        oursAfterSimdjson += seconds[int(Batch::OursAfterSimdjson)];
+        oursAfterNlohmann += seconds[int(Batch::OursAfterNlohmann)];
     }
+    // Both of ours from the same turns, so that their ratio does not depend on the machine's load.
+    state.counters["ours_after_simdjson_cpu_s"] =
+        benchmark::Counter(oursAfterSimdjson, benchmark::Counter::kAvgIterations);
+    state.counters["ours_after_nlohmann_cpu_s"] =
+        benchmark::Counter(oursAfterNlohmann, benchmark::Counter::kAvgIterations);
+    size_t bytes = 0;
+    for (const std::string& text : shape.texts)
+        bytes += text.size();
     state.counters["minor_faults"] =
-        benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(reportedFaults), benchmark::Counter::kAvgIterations);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+}
+
+// Turns of the loop for about 0.7 s of it per row and repetition.
+benchmark::IterationCount turnsFor(const Shape& shape)
+{
+    const Readers readers(shape);
+    double seconds[int(Batch::Count)];
+    long faults[int(Batch::Count)];
+    readers.turn(seconds, faults);
+    const double t0 = threadSeconds();
+    readers.turn(seconds, faults);
+    const double turn = threadSeconds() - t0;
+    return std::clamp<benchmark::IterationCount>(static_cast<benchmark::IterationCount>(0.7 / turn), 5, 2000);
 }
 
 void writeOurs(benchmark::State& state, const std::string& source)
@@ -171,17 +222,16 @@ void registerRows(bool smoke)
     static const std::vector<Shape> shapes = makeShapes(smoke);
     for (const Shape& shape : shapes)
     {
-        const auto pair = [&shape](const std::string& row, auto makeReference) {
-            for (const bool reportOurs : {true, false})
-                benchmark::RegisterBenchmark((row + (reportOurs ? "/ours" : "/reference")).c_str(),
-                                             [&shape, makeReference, reportOurs](benchmark::State& s) {
-                                                 readPaired(s, shape, oursReader(shape.texts),
-                                                            makeReference(shape.texts), reportOurs);
-                                             })
-                    ->UseManualTime();
-        };
-        pair(shape.row, simdjsonReader);
-        pair(shape.row + "VsNlohmann", nlohmannReader);
+        const benchmark::IterationCount turns = smoke ? 5 : turnsFor(shape);
+        const std::pair<std::string, Batch> rows[] = {{shape.row + "/ours", Batch::OursAfterSimdjson},
+                                                      {shape.row + "/reference", Batch::Simdjson},
+                                                      {shape.row + "VsNlohmann/ours", Batch::OursAfterNlohmann},
+                                                      {shape.row + "VsNlohmann/reference", Batch::Nlohmann}};
+        for (const auto& [name, batch] : rows)
+            benchmark::RegisterBenchmark(name.c_str(),
+                                         [&shape, batch = batch](benchmark::State& s) { readInTurn(s, shape, batch); })
+                ->UseManualTime()
+                ->Iterations(turns);
     }
     const std::string& api = shapes.front().texts.front();
     benchmark::RegisterBenchmark("JsonWriteApi/ours", [&api](benchmark::State& s) { writeOurs(s, api); });
