@@ -327,9 +327,7 @@ private:
             std::string_view Text;
             if (Value.get_string().get(Text))
                 return false;
-            auto String = Make<FJsonValueString>(FString());
-            String->Value.GetStdString().assign(Text); // one copy, in place
-            Out = std::move(String);
+            Out = Make<FJsonValueString>(FString(Text));
             return true;
         }
         case ondemand::json_type::number:
