@@ -284,8 +284,19 @@ struct FJsonReader
     // Reads one value, an object or array to its end.
     bool Read(ondemand::value& Root, FJsonValuePtr& Out)
     {
+        return Run([&] { return ReadValue(Root, Out, 0); });
+    }
+    bool Read(ondemand::object Root, FJsonObjectPtr& Out)
+    {
+        return Run([&] { return ReadObject(Root, Out, 1); });
+    }
+
+private:
+    template<typename TRead>
+    bool Run(TRead&& ReadRoot)
+    {
         bTooDeep = false;
-        const bool bRead = ReadValue(Root, Out, 0);
+        const bool bRead = ReadRoot();
         FieldStack.clear();
         ItemStack.clear();
         if (bTooDeep)
@@ -293,7 +304,6 @@ struct FJsonReader
         return bRead;
     }
 
-private:
     template<typename T, typename... TArgs>
     std::shared_ptr<T> Make(TArgs&&... Args)
     {
@@ -644,13 +654,12 @@ bool FJsonSerializer::Deserialize(const FString& Text, FJsonObjectPtr& Out)
     FThreadParser& P = ThreadParser();
     const FArenaScope Scope(P.Reader, Text.ToStdString().size());
     ondemand::document Document;
-    ondemand::value Root;
-    ondemand::json_type Type;
-    FJsonValuePtr Read;
-    if (P.Parser.iterate(P.Pad(Text.ToStdString())).get(Document) || Document.get_value().get(Root) ||
-        Root.type().get(Type) || Type != ondemand::json_type::object || !P.Reader.Read(Root, Read) || !AtEnd(Document))
+    ondemand::object Root;
+    FJsonObjectPtr Read;
+    if (P.Parser.iterate(P.Pad(Text.ToStdString())).get(Document) || Document.get_object().get(Root) ||
+        !P.Reader.Read(Root, Read) || !AtEnd(Document))
         return false;
-    Out = static_cast<const FJsonValueObject&>(*Read).Value;
+    Out = std::move(Read);
     return true;
 }
 
