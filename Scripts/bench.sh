@@ -35,9 +35,13 @@ import glob, json, statistics, sys
 # Goals: the highest ratio ours / reference that meets the goal. For rows whose goal is a throughput
 # ("at least 0.9x the reference"), the benchmark reports time per unit of work, so the goal is 1/0.9.
 GOALS = {
-    "JsonReadApi1MB": (6.0, "<= 6x"),
-    "JsonReadSmall1000": (4.0, "<= 4x"),
-    "JsonReadNumbers1MB": (2.0, "<= 2x"),
+    "JsonReadApi1MB": (4.0, "<= 4x simdjson DOM"),
+    "JsonReadSmall1000": (4.0, "<= 4x simdjson DOM"),
+    "JsonReadNumbers1MB": (2.0, "<= 2x simdjson DOM"),
+    "JsonReadFeed1MB": (4.0, "<= 4x simdjson DOM"),
+    "JsonReadCatalog1MB": (4.0, "<= 4x simdjson DOM"),
+    "JsonReadGeometry1MB": (4.0, "<= 4x simdjson DOM"),
+    "JsonReadEscapedApi1MB": (4.0, "<= 4x simdjson DOM"),
     "JsonWriteApi": (1.0, "<= 1.0x"),
     "PercentEncode1MiB": (1.3, "<= 1.3x"),
     "MulticastBroadcast": (4.0, "<= 4x"),
@@ -88,7 +92,7 @@ for path in sorted(glob.glob(sys.argv[1] + "/*.json")):
         t = b.get("cpu_time") if b.get("time_unit") and "manual_time" not in b["name"] else b.get("real_time")
         rows[row][side].append(float(t))
         for k, v in b.items():
-            if k.endswith(("_bytes", "_pct", "_cores", "_cpu_s")) and isinstance(v, (int, float)):
+            if k.endswith(("_bytes", "_pct", "_cores", "_cpu_s", "_faults")) and isinstance(v, (int, float)):
                 counters[row][side].setdefault(k, []).append(float(v))
 
 print(f"{'row':28} {'median':>8} {'Q1':>8} {'Q3':>8}  {'goal':22} result")
@@ -104,6 +108,27 @@ for row in order:
     goal = GOALS.get(row)
     result = "" if not goal else ("met" if med <= goal[0] else "missed")
     print(f"{row:28} {med:8.2f} {q1:8.2f} {q3:8.2f}  {goal[1] if goal else '':22} {result}")
+
+# The JSON reader's own time just after simdjson's DOM over its time just after nlohmann, both from
+# the same turns of one loop (counters of <Row>/ours): a reader whose cost is the document's stays
+# near 1. Beside it the minor page faults of each of ours.
+STABILITY = (0.8, 1.2)
+json_rows = [r for r in order if r.startswith("JsonRead") and r + "VsNlohmann" in rows]
+if json_rows:
+    print()
+    print("JSON reader's own time: just after simdjson DOM / just after nlohmann; minor page faults per batch")
+    print(f"{'row':28} {'median':>8} {'Q1':>8} {'Q3':>8}  {'goal':22} {'result':7} {'faults':>7} {'faults':>7}")
+    for r in json_rows:
+        c = counters[r]["ours"]
+        a, b = c.get("ours_after_simdjson_cpu_s", []), c.get("ours_after_nlohmann_cpu_s", [])
+        ratios = [a[i] / b[i] for i in range(min(len(a), len(b))) if b[i] > 0]
+        if not ratios:
+            continue
+        q1, med, q3 = quartiles(ratios)
+        result = "met" if STABILITY[0] <= med <= STABILITY[1] else "missed"
+        faults = lambda row: statistics.median(counters[row]["ours"].get("minor_faults", [0]))
+        print(f"{r:28} {med:8.2f} {q1:8.2f} {q3:8.2f}  {'0.8x to 1.2x':22} {result:7} "
+              f"{faults(r):7.0f} {faults(r + 'VsNlohmann'):7.0f}")
 
 if paired:
     print()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for a bounded number of inputs.
+# Builds the libFuzzer targets with clang and runs each for a bounded number of inputs (and at most
+# 300 s), starting from its seed corpus when the tree has one (<folder>/Fuzz/Corpus/<target>).
 # Usage: Scripts/fuzz.sh [runs per target, default 200000]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,6 +14,7 @@ mapfile -t targets < <(find build-fuzz -type f -executable -name '*Fuzz' | sort)
 for t in "${targets[@]}"; do
   echo "== $(basename "$t") ($runs runs) =="
   corpus=$(mktemp -d)
-  "$t" -runs="$runs" -max_len=4096 "$corpus" 2>&1 | tail -n 2
+  seeds=$(find Engine Platform Plugins Programs Source -type d -path "*/Fuzz/Corpus/$(basename "$t")" 2>/dev/null | head -n1)
+  "$t" -runs="$runs" -max_len=4096 -max_total_time=300 "$corpus" ${seeds:+"$seeds"} 2>&1 | tail -n 2
   rm -rf "$corpus"
 done

@@ -1,199 +1,191 @@
 // The engine Json module beside simdjson's DOM parse and nlohmann::json, on the same texts.
-// Rows: <Row>/ours and <Row>/reference; run with --benchmark_enable_random_interleaving=true
-// and --benchmark_repetitions=N to interleave them. --smoke runs the same rows on tiny inputs.
+//
+// Every shape is read in one loop of four batches in turn: ours, simdjson's DOM, ours, nlohmann.
+// Each batch is timed on its own (thread CPU time, so page faults count and other processes do
+// not), and each row reports one of them: <Row>/ours is ours just after simdjson, <Row>/reference
+// simdjson; <Row>VsNlohmann/ours is ours just after nlohmann, <Row>VsNlohmann/reference nlohmann.
+// A reader whose speed depends on what ran just before it shows two different times for itself,
+// measured side by side in the same turns (ours_after_simdjson_cpu_s, ours_after_nlohmann_cpu_s,
+// on every row), whatever else the machine does. The reported batch's minor page faults are
+// counted too (minor_faults).
+//
+// Run with --benchmark_enable_random_interleaving=true and --benchmark_repetitions=N (as
+// Scripts/bench.sh does); --smoke runs the same rows on tiny inputs.
 
+#include "JsonDocuments.h"
 #include "JsonSerializer.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
 
+#include <sys/resource.h>
+#include <algorithm>
+#include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace
 {
-// A listing as a web API answers it: strings of all lengths, nested objects, a few escapes.
-std::string makeApiResponse(size_t bytes)
+struct Shape
 {
-    std::string text = R"({"status": "ok", "page": 1, "next": null, "items": [)";
-    for (int i = 0; text.size() < bytes; ++i)
-    {
-        const std::string n = std::to_string(i);
-        if (i > 0)
-            text += ", ";
-        text +=
-            R"({"id": )" + n + R"(, "name": "Player )" + n + R"(", "email": "player)" + n +
-            R"(@example.com", "created_at": "2026-12-31T12:)" + std::to_string(i % 60) + R"(:00Z", "score": )" +
-            std::to_string(i % 977) + "." + std::to_string(i % 10) + R"(, "rank": )" + std::to_string(i % 100) +
-            R"(, "verified": )" + (i % 3 ? "true" : "false") +
-            R"(, "tags": ["red", "blue", "ghost"], "profile": {"country": "JP", "bio": "Likes \"ghosts\"\nand boards \u00e9", "avatar_url": "https://example.com/avatars/)" +
-            n + R"(.png"}, "last_match": null})";
-    }
-    return text + "]}";
-}
+    std::string row;
+    std::vector<std::string> texts; // one batch
+};
 
-// Messages of a realtime session, 60 to 200 bytes each, all different.
-std::vector<std::string> makeSmallMessages(int count)
+std::vector<Shape> makeShapes(bool smoke)
 {
-    std::vector<std::string> messages;
-    for (int i = 0; i < count; ++i)
-    {
-        const std::string n = std::to_string(i);
-        switch (i % 3)
-        {
-        case 0:
-            messages.push_back(R"({"type": "move", "seq": )" + n + R"(, "ghost": )" + std::to_string(i % 16) +
-                               R"(, "from": {"x": 1, "y": 2}, "to": {"x": 1, "y": 3}, "ok": true})");
-            break;
-        case 1:
-            messages.push_back(R"({"type": "chat", "seq": )" + n + R"(, "player": "guest)" + n +
-                               R"(", "text": "good game, see you \"next\" time"})");
-            break;
-        default:
-            messages.push_back(R"({"type": "stats", "seq": )" + n + R"(, "rooms": )" + std::to_string(i * 7) +
-                               R"(, "players": )" + std::to_string(i * 13) +
-                               R"(, "load": [0.25, 0.5, 0.125], "region": "eu", "open": false})");
-        }
-    }
-    return messages;
-}
-
-// Head-tracking samples: rows of floats with up to seven decimals, a time stamp, a counter.
-std::string makeNumberHeavy(size_t bytes)
-{
-    std::string text = R"({"samples": [)";
-    uint64_t state = 88172645463325252ull;
-    const auto next = [&] {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return state;
+    using namespace jsonDocuments;
+    const size_t size = smoke ? 2000 : 1 << 20;
+    return {
+        {"JsonReadApi1MB", {makeApiResponse(size)}},       {"JsonReadSmall1000", makeSmallMessages(smoke ? 10 : 1000)},
+        {"JsonReadNumbers1MB", {makeNumberHeavy(size)}},   {"JsonReadFeed1MB", {makeFeed(size)}},
+        {"JsonReadCatalog1MB", {makeCatalog(size)}},       {"JsonReadGeometry1MB", {makeGeometry(size)}},
+        {"JsonReadEscapedApi1MB", {makeEscapedApi(size)}},
     };
-    for (int i = 0; text.size() < bytes; ++i)
-    {
-        if (i > 0)
-            text += ", ";
-        text += "[" + std::to_string(1767182400000 + i * 100) + ", " + std::to_string(i);
-        for (int k = 0; k < 6; ++k)
-        {
-            const uint64_t r = next();
-            text += ", ";
-            if (r & 1)
-                text += '-';
-            text += std::to_string((r >> 8) % 400) + "." + std::to_string((r >> 20) % 10000000);
-        }
-        text += "]";
-    }
-    return text + "]}";
 }
 
-const std::string& apiText(bool smoke)
+double threadSeconds()
 {
-    if (smoke)
-    {
-        static const std::string tiny = makeApiResponse(2000);
-        return tiny;
-    }
-    static const std::string full = makeApiResponse(1 << 20);
-    return full;
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-const std::string& numberText(bool smoke)
+long minorFaults()
 {
-    if (smoke)
-    {
-        static const std::string tiny = makeNumberHeavy(2000);
-        return tiny;
-    }
-    static const std::string full = makeNumberHeavy(1 << 20);
-    return full;
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
 }
 
-const std::vector<std::string>& smallMessages(bool smoke)
-{
-    if (smoke)
-    {
-        static const std::vector<std::string> tiny = makeSmallMessages(10);
-        return tiny;
-    }
-    static const std::vector<std::string> full = makeSmallMessages(1000);
-    return full;
-}
+// Reads one batch; false when a text did not parse.
+using Reader = std::function<bool()>;
 
-void readOurs(benchmark::State& state, const std::string& source)
+Reader oursReader(const std::vector<std::string>& source)
 {
-    const FString text(source);
-    for (auto _ : state)
-    {
-        FJsonObjectPtr object;
-        if (!FJsonSerializer::Deserialize(text, object))
-            state.SkipWithError("parse failed");
-        benchmark::DoNotOptimize(object);
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(source.size()));
-}
-
-void readSimdjson(benchmark::State& state, const std::string& text)
-{
-    simdjson::dom::parser parser;
-    for (auto _ : state)
-    {
-        simdjson::dom::element root;
-        if (parser.parse(text).get(root))
-            state.SkipWithError("parse failed");
-        benchmark::DoNotOptimize(root);
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
-}
-
-void readNlohmann(benchmark::State& state, const std::string& text)
-{
-    for (auto _ : state)
-    {
-        nlohmann::json root = nlohmann::json::parse(text);
-        benchmark::DoNotOptimize(root);
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
-}
-
-void readManyOurs(benchmark::State& state, const std::vector<std::string>& source)
-{
-    std::vector<FString> texts(source.begin(), source.end());
-    for (auto _ : state)
-        for (const FString& text : texts)
+    auto texts = std::make_shared<std::vector<FString>>(source.begin(), source.end());
+    return [texts] {
+        bool ok = true;
+        for (const FString& text : *texts)
         {
             FJsonObjectPtr object;
-            if (!FJsonSerializer::Deserialize(text, object))
-                state.SkipWithError("parse failed");
+            ok &= FJsonSerializer::Deserialize(text, object);
             benchmark::DoNotOptimize(object);
         }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(texts.size()));
+        return ok;
+    };
 }
 
-void readManySimdjson(benchmark::State& state, const std::vector<std::string>& texts)
+Reader simdjsonReader(const std::vector<std::string>& texts)
 {
-    simdjson::dom::parser parser;
-    for (auto _ : state)
+    auto parser = std::make_shared<simdjson::dom::parser>();
+    return [parser, &texts] {
+        bool ok = true;
         for (const std::string& text : texts)
         {
             simdjson::dom::element root;
-            if (parser.parse(text).get(root))
-                state.SkipWithError("parse failed");
+            ok &= parser->parse(text).get(root) == simdjson::SUCCESS;
             benchmark::DoNotOptimize(root);
         }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(texts.size()));
+        return ok;
+    };
 }
 
-void readManyNlohmann(benchmark::State& state, const std::vector<std::string>& texts)
+Reader nlohmannReader(const std::vector<std::string>& texts)
 {
-    for (auto _ : state)
+    return [&texts] {
+        bool ok = true;
         for (const std::string& text : texts)
         {
-            nlohmann::json root = nlohmann::json::parse(text);
+            nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+            ok &= !root.is_discarded();
             benchmark::DoNotOptimize(root);
         }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(texts.size()));
+        return ok;
+    };
+}
+
+// The batches of one turn of the loop, in order.
+enum class Batch
+{
+    OursAfterSimdjson,
+    Simdjson,
+    OursAfterNlohmann,
+    Nlohmann,
+    Count
+};
+
+struct Readers
+{
+    Reader ours, simdjson, nlohmann;
+
+    explicit Readers(const Shape& shape)
+        : ours(oursReader(shape.texts)), simdjson(simdjsonReader(shape.texts)), nlohmann(nlohmannReader(shape.texts))
+    {}
+
+    // Runs one turn; false when a text did not parse.
+    bool turn(double (&seconds)[int(Batch::Count)], long (&faults)[int(Batch::Count)]) const
+    {
+        const Reader* order[] = {&ours, &simdjson, &ours, &nlohmann};
+        bool ok = true;
+        for (int i = 0; i < int(Batch::Count); ++i)
+        {
+            const long faults0 = minorFaults();
+            const double t0 = threadSeconds();
+            ok &= (*order[i])();
+            seconds[i] = threadSeconds() - t0;
+            faults[i] = minorFaults() - faults0;
+        }
+        return ok;
+    }
+};
+
+void readInTurn(benchmark::State& state, const Shape& shape, Batch report)
+{
+    const Readers readers(shape);
+    double seconds[int(Batch::Count)];
+    long faults[int(Batch::Count)];
+    readers.turn(seconds, faults); // all warm, their buffers allocated
+    long reportedFaults = 0;
+    double oursAfterSimdjson = 0, oursAfterNlohmann = 0;
+    for (auto _ : state)
+    {
+        if (!readers.turn(seconds, faults))
+        {
+            state.SkipWithError("parse failed");
+            break;
+        }
+        state.SetIterationTime(seconds[int(report)]);
+        reportedFaults += faults[int(report)];
+        oursAfterSimdjson += seconds[int(Batch::OursAfterSimdjson)];
+        oursAfterNlohmann += seconds[int(Batch::OursAfterNlohmann)];
+    }
+    // Both of ours from the same turns, so that their ratio does not depend on the machine's load.
+    state.counters["ours_after_simdjson_cpu_s"] =
+        benchmark::Counter(oursAfterSimdjson, benchmark::Counter::kAvgIterations);
+    state.counters["ours_after_nlohmann_cpu_s"] =
+        benchmark::Counter(oursAfterNlohmann, benchmark::Counter::kAvgIterations);
+    size_t bytes = 0;
+    for (const std::string& text : shape.texts)
+        bytes += text.size();
+    state.counters["minor_faults"] =
+        benchmark::Counter(static_cast<double>(reportedFaults), benchmark::Counter::kAvgIterations);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+}
+
+// Turns of the loop for about 0.7 s of it per row and repetition.
+benchmark::IterationCount turnsFor(const Shape& shape)
+{
+    const Readers readers(shape);
+    double seconds[int(Batch::Count)];
+    long faults[int(Batch::Count)];
+    readers.turn(seconds, faults);
+    const double t0 = threadSeconds();
+    readers.turn(seconds, faults);
+    const double turn = threadSeconds() - t0;
+    return std::clamp<benchmark::IterationCount>(static_cast<benchmark::IterationCount>(0.7 / turn), 5, 2000);
 }
 
 void writeOurs(benchmark::State& state, const std::string& source)
@@ -227,30 +219,23 @@ void writeNlohmann(benchmark::State& state, const std::string& source)
 
 void registerRows(bool smoke)
 {
-    const auto row = [&](const std::string& name, const char* side, auto fn, const auto& input) {
-        benchmark::RegisterBenchmark((name + "/" + side).c_str(), [fn, &input](benchmark::State& s) { fn(s, input); });
-    };
-    const std::string& api = apiText(smoke);
-    const std::string& numbers = numberText(smoke);
-    const std::vector<std::string>& small = smallMessages(smoke);
-    const std::string api1MB = "JsonReadApi1MB", numbers1MB = "JsonReadNumbers1MB", small1000 = "JsonReadSmall1000";
-
-    row(api1MB, "ours", readOurs, api);
-    row(api1MB, "reference", readSimdjson, api);
-    row(small1000, "ours", readManyOurs, small);
-    row(small1000, "reference", readManySimdjson, small);
-    row(numbers1MB, "ours", readOurs, numbers);
-    row(numbers1MB, "reference", readSimdjson, numbers);
-    row("JsonWriteApi", "ours", writeOurs, api);
-    row("JsonWriteApi", "reference", writeNlohmann, api);
-
-    // For information: the same reads beside nlohmann::json.
-    row(api1MB + "VsNlohmann", "ours", readOurs, api);
-    row(api1MB + "VsNlohmann", "reference", readNlohmann, api);
-    row(small1000 + "VsNlohmann", "ours", readManyOurs, small);
-    row(small1000 + "VsNlohmann", "reference", readManyNlohmann, small);
-    row(numbers1MB + "VsNlohmann", "ours", readOurs, numbers);
-    row(numbers1MB + "VsNlohmann", "reference", readNlohmann, numbers);
+    static const std::vector<Shape> shapes = makeShapes(smoke);
+    for (const Shape& shape : shapes)
+    {
+        const benchmark::IterationCount turns = smoke ? 5 : turnsFor(shape);
+        const std::pair<std::string, Batch> rows[] = {{shape.row + "/ours", Batch::OursAfterSimdjson},
+                                                      {shape.row + "/reference", Batch::Simdjson},
+                                                      {shape.row + "VsNlohmann/ours", Batch::OursAfterNlohmann},
+                                                      {shape.row + "VsNlohmann/reference", Batch::Nlohmann}};
+        for (const auto& [name, batch] : rows)
+            benchmark::RegisterBenchmark(name.c_str(),
+                                         [&shape, batch = batch](benchmark::State& s) { readInTurn(s, shape, batch); })
+                ->UseManualTime()
+                ->Iterations(turns);
+    }
+    const std::string& api = shapes.front().texts.front();
+    benchmark::RegisterBenchmark("JsonWriteApi/ours", [&api](benchmark::State& s) { writeOurs(s, api); });
+    benchmark::RegisterBenchmark("JsonWriteApi/reference", [&api](benchmark::State& s) { writeNlohmann(s, api); });
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 bool FJsonValueString::TryGetNumber(double& Out) const
 {
@@ -49,6 +50,68 @@ std::string FoldedName(std::string_view Name)
     return Folded;
 }
 } // namespace
+
+// Frees a model without unbounded recursion. The first InlineLevels nested levels are freed by
+// their destructors as usual (in order, touching each node once); below that, a destructor takes
+// the nested objects and arrays out of its children before they go, so their destructors have no
+// deeper level to free, and frees them from a list, one at a time. A value still shared elsewhere
+// keeps its children.
+struct FJsonRelease
+{
+    static constexpr int32 InlineLevels = 64;
+    static thread_local int32 Level; // destructors of this family now running on the thread
+
+    template<typename TChildren>
+    static void Release(TChildren& Children)
+    {
+        if (Level < InlineLevels)
+        {
+            ++Level;
+            Children.clear();
+            --Level;
+            return;
+        }
+        std::vector<FJsonValuePtr> Pending;
+        TakeContainers(Children, Pending);
+        Children.clear();
+        while (!Pending.empty())
+        {
+            FJsonValuePtr V = std::move(Pending.back());
+            Pending.pop_back();
+            if (V.use_count() != 1)
+                continue;
+            if (V->Type == EJson::Array)
+                TakeContainers(static_cast<FJsonValueArray&>(*V).Value, Pending);
+            else if (const FJsonObjectPtr& O = static_cast<FJsonValueObject&>(*V).Value; O && O.use_count() == 1)
+                TakeContainers(O->Fields, Pending);
+        }
+    }
+
+    static bool IsContainer(const FJsonValuePtr& V)
+    {
+        return V && (V->Type == EJson::Array || V->Type == EJson::Object);
+    }
+
+    static void TakeContainers(TArray<FJsonValuePtr>& Items, std::vector<FJsonValuePtr>& Pending)
+    {
+        for (FJsonValuePtr& Item : Items)
+            if (IsContainer(Item))
+                Pending.push_back(std::move(Item));
+    }
+
+    static void TakeContainers(TArray<FJsonObject::FField>& Fields, std::vector<FJsonValuePtr>& Pending)
+    {
+        for (FJsonObject::FField& Field : Fields)
+            if (IsContainer(Field.second))
+                Pending.push_back(std::move(Field.second));
+    }
+};
+
+thread_local int32 FJsonRelease::Level = 0;
+
+FJsonValueArray::~FJsonValueArray() { FJsonRelease::Release(Value); }
+
+FJsonObject::~FJsonObject() { FJsonRelease::Release(Fields); }
 
 int32 FJsonObject::IndexOf(std::string_view Name) const
 {

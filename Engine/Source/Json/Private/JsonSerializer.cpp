@@ -7,7 +7,9 @@
 #include <ext/atomicity.h>
 #include <cstddef>
 #include <cstring>
+#include <bit>
 #include <limits>
+#include <mutex>
 #include <simdjson.h>
 #include <vector>
 
@@ -17,13 +19,14 @@ namespace
 {
 bool IsDigit(char C) { return C >= '0' && C <= '9'; }
 
+bool IsBlank(char C) { return C == ' ' || C == '\t' || C == '\n' || C == '\r'; }
+
 // A number token the fast path turned down: integers beyond 64 bits, and values beyond the
 // range of a double. The token must still follow the JSON number grammar. Values too large for
 // a double read as +/-infinity, values too small as zero of the same sign.
 bool ReadNumberText(std::string_view Token, double& Out)
 {
-    while (!Token.empty() &&
-           (Token.back() == ' ' || Token.back() == '\t' || Token.back() == '\n' || Token.back() == '\r'))
+    while (!Token.empty() && IsBlank(Token.back()))
         Token.remove_suffix(1);
     const char* P = Token.data();
     const char* const End = P + Token.size();
@@ -107,12 +110,69 @@ bool ReadNumber(T& Value, double& Out)
     return ReadNumberText(Value.raw_json_token(), Out);
 }
 
+// Arena blocks of 64 KiB and more go back to this pool when their document is freed and serve
+// the next documents: the allocator would hand such blocks back to the system and take them again
+// page by page, so each large document would touch fresh pages. The pool keeps at most 32 MiB.
+class FBlockPool
+{
+public:
+    static constexpr size_t SmallestPooled = size_t{64} << 10;
+    static constexpr size_t LargestBlock = size_t{4} << 20;
+    static constexpr size_t MostKept = size_t{32} << 20;
+
+    static FBlockPool& Get()
+    {
+        static FBlockPool* const Pool = new FBlockPool; // never destroyed: arenas may outlive statics
+        return *Pool;
+    }
+
+    // Bytes is a power of two.
+    void* Take(size_t Bytes)
+    {
+        if (Bytes >= SmallestPooled)
+        {
+            const std::lock_guard Lock(Mutex);
+            std::vector<void*>& Free = FreeBlocks[ClassOf(Bytes)];
+            if (!Free.empty())
+            {
+                void* Block = Free.back();
+                Free.pop_back();
+                Kept -= Bytes;
+                return Block;
+            }
+        }
+        return ::operator new(Bytes);
+    }
+
+    void Give(void* Block, size_t Bytes)
+    {
+        if (Bytes >= SmallestPooled && Bytes <= LargestBlock)
+        {
+            const std::lock_guard Lock(Mutex);
+            if (Kept + Bytes <= MostKept)
+            {
+                FreeBlocks[ClassOf(Bytes)].push_back(Block);
+                Kept += Bytes;
+                return;
+            }
+        }
+        ::operator delete(Block);
+    }
+
+private:
+    static size_t ClassOf(size_t Bytes) { return static_cast<size_t>(std::countr_zero(Bytes / SmallestPooled)); }
+
+    std::mutex Mutex;
+    std::vector<void*> FreeBlocks[std::countr_zero(LargestBlock / SmallestPooled) + 1];
+    size_t Kept = 0;
+};
+
 // The nodes of one parsed document share blocks of memory, handed out in order and given back
 // all at once when the last node is released (on whatever thread that happens).
 class FNodeArena
 {
 public:
-    explicit FNodeArena(size_t FirstBlock) : NextBlock(FirstBlock) {}
+    explicit FNodeArena(size_t FirstBlock) : NextBlock(std::bit_ceil(FirstBlock)) {}
     FNodeArena(const FNodeArena&) = delete;
     FNodeArena& operator=(const FNodeArena&) = delete;
     ~FNodeArena()
@@ -120,7 +180,7 @@ public:
         while (Blocks)
         {
             FBlock* Next = Blocks->Next;
-            ::operator delete(Blocks);
+            FBlockPool::Get().Give(Blocks, Blocks->Bytes);
             Blocks = Next;
         }
     }
@@ -155,6 +215,7 @@ private:
     struct FBlock
     {
         FBlock* Next;
+        size_t Bytes;
     };
     static constexpr size_t Align = alignof(std::max_align_t);
     static constexpr size_t Header = (sizeof(FBlock) + Align - 1) & ~(Align - 1);
@@ -163,10 +224,11 @@ private:
 
     void AddBlock(size_t Size)
     {
-        const size_t Bytes = std::max(NextBlock, Size + Header);
-        NextBlock = std::min<size_t>(NextBlock * 2, size_t{4} << 20);
-        auto* Block = static_cast<FBlock*>(::operator new(Bytes));
+        const size_t Bytes = std::bit_ceil(std::max(NextBlock, Size + Header));
+        NextBlock = std::min(NextBlock * 2, FBlockPool::LargestBlock);
+        auto* Block = static_cast<FBlock*>(FBlockPool::Get().Take(Bytes));
         Block->Next = Blocks;
+        Block->Bytes = Bytes;
         Blocks = Block;
         Cursor = reinterpret_cast<char*>(Block) + Header;
         End = reinterpret_cast<char*>(Block) + Bytes;
@@ -198,15 +260,49 @@ struct FArenaAllocator
         return Arena == Other.Arena;
     }
 };
+
+DEFINE_LOG_CATEGORY_STATIC(LogJson, Log, All);
+
+void LogTooDeep(const char* What)
+{
+    UE_LOG(LogJson, Error, "%s nested deeper than %d levels", What, FJsonSerializer::MaxDepth);
+}
 } // namespace
 
-// Builds the object model straight from simdjson's on-demand parse. Fields and items collect on
-// stacks shared by all levels, so each object and array is allocated once at its final size.
+// Builds the object model straight from simdjson's on-demand parse. Each level of objects and
+// arrays is one level of recursion, at most MaxDepth of them: a deeper text is refused before
+// its next level is entered. Fields and items collect on stacks shared by all levels, so each
+// object and array is allocated once at its final size; a name waits there as a view of the
+// parser's copy (valid for the whole document) and is copied once, into its place in the object.
 struct FJsonReader
 {
-    std::vector<FJsonObject::FField> FieldStack;
+    std::vector<std::pair<std::string_view, FJsonValuePtr>> FieldStack;
     std::vector<FJsonValuePtr> ItemStack;
     FNodeArena* Arena = nullptr;
+    bool bTooDeep = false;
+
+    // Reads one value, an object or array to its end.
+    bool Read(ondemand::value& Root, FJsonValuePtr& Out)
+    {
+        return Run([&] { return ReadValue(Root, Out, 0); });
+    }
+    bool Read(ondemand::object Root, FJsonObjectPtr& Out)
+    {
+        return Run([&] { return ReadObject(Root, Out, 1); });
+    }
+
+private:
+    template<typename TRead>
+    bool Run(TRead&& ReadRoot)
+    {
+        bTooDeep = false;
+        const bool bRead = ReadRoot();
+        FieldStack.clear();
+        ItemStack.clear();
+        if (bTooDeep)
+            LogTooDeep("JSON text");
+        return bRead;
+    }
 
     template<typename T, typename... TArgs>
     std::shared_ptr<T> Make(TArgs&&... Args)
@@ -214,7 +310,8 @@ struct FJsonReader
         return std::allocate_shared<T>(FArenaAllocator<T>(Arena), std::forward<TArgs>(Args)...);
     }
 
-    bool ReadValue(ondemand::value& Value, FJsonValuePtr& Out)
+    // Depth: the levels of objects and arrays around the value.
+    bool ReadValue(ondemand::value& Value, FJsonValuePtr& Out, int32 Depth)
     {
         ondemand::json_type Type;
         if (Value.type().get(Type))
@@ -225,7 +322,7 @@ struct FJsonReader
         {
             ondemand::object Object;
             FJsonObjectPtr Read;
-            if (Value.get_object().get(Object) || !ReadObject(Object, Read))
+            if (Entered(Depth) || Value.get_object().get(Object) || !ReadObject(Object, Read, Depth + 1))
                 return false;
             Out = Make<FJsonValueObject>(std::move(Read));
             return true;
@@ -233,7 +330,7 @@ struct FJsonReader
         case ondemand::json_type::array:
         {
             ondemand::array Array;
-            return !Value.get_array().get(Array) && ReadArray(Array, Out);
+            return !Entered(Depth) && !Value.get_array().get(Array) && ReadArray(Array, Out, Depth + 1);
         }
         case ondemand::json_type::string:
         {
@@ -271,20 +368,26 @@ struct FJsonReader
         return false;
     }
 
-    bool ReadArray(ondemand::array Array, FJsonValuePtr& Out)
+    // True (refused) when an object or array inside Depth levels would pass the limit.
+    bool Entered(int32 Depth)
+    {
+        if (Depth < FJsonSerializer::MaxDepth)
+            return false;
+        bTooDeep = true;
+        return true;
+    }
+
+    bool ReadArray(ondemand::array Array, FJsonValuePtr& Out, int32 Depth)
     {
         const size_t Base = ItemStack.size();
         for (auto Item : Array)
         {
             FJsonValuePtr Read;
-            if (Item.error() || !ReadValue(Item.value_unsafe(), Read))
-            {
-                ItemStack.resize(Base);
+            if (Item.error() || !ReadValue(Item.value_unsafe(), Read, Depth))
                 return false;
-            }
             ItemStack.push_back(std::move(Read));
         }
-        TArray<FJsonValuePtr> Items(std::make_move_iterator(ItemStack.begin() + Base),
+        TArray<FJsonValuePtr> Items(std::make_move_iterator(ItemStack.begin() + static_cast<std::ptrdiff_t>(Base)),
                                     std::make_move_iterator(ItemStack.end()));
         ItemStack.resize(Base);
         Out = Make<FJsonValueArray>(std::move(Items));
@@ -293,7 +396,7 @@ struct FJsonReader
 
     // Fields in the order first seen; a repeated name (in any letter case) replaces the value in
     // place, as setting a field does.
-    bool ReadObject(ondemand::object Object, FJsonObjectPtr& Out)
+    bool ReadObject(ondemand::object Object, FJsonObjectPtr& Out, int32 Depth)
     {
         const size_t Base = FieldStack.size();
         auto Result = Make<FJsonObject>();
@@ -303,11 +406,8 @@ struct FJsonReader
             std::string_view Key;
             FJsonValuePtr Read;
             if (Entry.error() || Entry.value_unsafe().unescaped_key().get(Key) ||
-                !ReadValue(Entry.value_unsafe().value(), Read))
-            {
-                FieldStack.resize(Base);
+                !ReadValue(Entry.value_unsafe().value(), Read, Depth))
                 return false;
-            }
             if (bIndexed)
             {
                 Result->SetField(FString(Key), std::move(Read));
@@ -315,15 +415,15 @@ struct FJsonReader
             }
             bool bReplaced = false;
             for (size_t I = Base; I < FieldStack.size(); ++I)
-                if (JsonText::SameName(FieldStack[I].first.ToStdString(), Key))
+                if (JsonText::SameName(FieldStack[I].first, Key))
                 {
-                    FieldStack[I] = {FString(Key), std::move(Read)};
+                    FieldStack[I] = {Key, std::move(Read)};
                     bReplaced = true;
                     break;
                 }
             if (bReplaced)
                 continue;
-            FieldStack.emplace_back(FString(Key), std::move(Read));
+            FieldStack.emplace_back(Key, std::move(Read));
             if (FieldStack.size() - Base > ScanLimit)
             {
                 Result->Fields.reserve((FieldStack.size() - Base) * 2);
@@ -343,8 +443,9 @@ struct FJsonReader
 
     void MoveFields(size_t Base, FJsonObject& Object)
     {
-        Object.Fields.insert(Object.Fields.end(), std::make_move_iterator(FieldStack.begin() + Base),
-                             std::make_move_iterator(FieldStack.end()));
+        for (size_t I = Base; I < FieldStack.size(); ++I)
+            Object.Fields.emplace_back(std::piecewise_construct, std::forward_as_tuple(FieldStack[I].first),
+                                       std::forward_as_tuple(std::move(FieldStack[I].second)));
         FieldStack.resize(Base);
     }
 
@@ -403,21 +504,26 @@ struct FArenaScope
 
 bool AtEnd(ondemand::document& Document) { return Document.current_location().error() == simdjson::OUT_OF_BOUNDS; }
 
-bool IsBlank(char C) { return C == ' ' || C == '\t' || C == '\n' || C == '\r'; }
-
 bool IsShortValue(const FJsonValuePtr& V) { return !V || (V->Type != EJson::Array && V->Type != EJson::Object); }
 
+// Writes levels by recursion, at most MaxDepth of them: a model that code built deeper (or with a
+// cycle) is refused.
 class FWriter
 {
 public:
     std::string Out;
+    bool bTooDeep = false;
 
     void WriteObject(const FJsonObject& O, int32 Indent)
     {
+        if (TooDeep(Indent))
+            return;
         Out += '{';
         bool bFirst = true;
         for (const auto& [Name, Value] : O.GetFields())
         {
+            if (bTooDeep)
+                return;
             if (!bFirst)
                 Out += ',';
             bFirst = false;
@@ -463,6 +569,13 @@ public:
     }
 
 private:
+    // Indent is the level less one.
+    bool TooDeep(int32 Indent)
+    {
+        bTooDeep |= Indent >= FJsonSerializer::MaxDepth;
+        return bTooDeep;
+    }
+
     void WriteLine(int32 Indent)
     {
         Out.append("\r\n", 2);
@@ -471,9 +584,11 @@ private:
 
     void WriteArray(const TArray<FJsonValuePtr>& Items, int32 Indent)
     {
+        if (TooDeep(Indent))
+            return;
         Out += '[';
         bool bLastShort = true; // the opening bracket counts as short
-        for (int32 I = 0; I < Items.Num(); ++I)
+        for (int32 I = 0; I < Items.Num() && !bTooDeep; ++I)
         {
             if (I > 0)
                 Out += ',';
@@ -539,10 +654,10 @@ bool FJsonSerializer::Deserialize(const FString& Text, FJsonObjectPtr& Out)
     FThreadParser& P = ThreadParser();
     const FArenaScope Scope(P.Reader, Text.ToStdString().size());
     ondemand::document Document;
-    ondemand::object Object;
+    ondemand::object Root;
     FJsonObjectPtr Read;
-    if (P.Parser.iterate(P.Pad(Text.ToStdString())).get(Document) || Document.get_object().get(Object) ||
-        !P.Reader.ReadObject(Object, Read) || !AtEnd(Document))
+    if (P.Parser.iterate(P.Pad(Text.ToStdString())).get(Document) || Document.get_object().get(Root) ||
+        !P.Reader.Read(Root, Read) || !AtEnd(Document))
         return false;
     Out = std::move(Read);
     return true;
@@ -563,7 +678,7 @@ bool FJsonSerializer::Deserialize(const FString& Text, FJsonValuePtr& Out)
     ondemand::value Root;
     FJsonValuePtr Read;
     if (P.Parser.iterate(bContainer ? P.Pad(S) : P.Pad(S, "[", "]")).get(Document) || Document.get_value().get(Root) ||
-        !P.Reader.ReadValue(Root, Read) || !AtEnd(Document))
+        !P.Reader.Read(Root, Read) || !AtEnd(Document))
         return false;
     if (!bContainer)
     {
@@ -582,6 +697,11 @@ bool FJsonSerializer::Serialize(const FJsonObjectPtr& Object, FString& Out)
         return false;
     FWriter Writer;
     Writer.WriteObject(*Object, 0);
+    if (Writer.bTooDeep)
+    {
+        LogTooDeep("JSON object to write is");
+        return false;
+    }
     Out = FString(std::move(Writer.Out));
     return true;
 }

@@ -12,6 +12,13 @@ class FJsonObject
 public:
     using FField = std::pair<FString, FJsonValuePtr>;
 
+    FJsonObject() = default;
+    FJsonObject(const FJsonObject&) = default; // shares the values
+    FJsonObject(FJsonObject&&) = default;
+    FJsonObject& operator=(const FJsonObject&) = default;
+    FJsonObject& operator=(FJsonObject&&) = default;
+    ~FJsonObject(); // frees models of any depth without deep recursion
+
     const TArray<FField>& GetFields() const { return Fields; }
     int32 Num() const { return Fields.Num(); }
 
@@ -47,6 +54,7 @@ public:
 
 private:
     friend struct FJsonReader;
+    friend struct FJsonRelease;
     int32 IndexOf(std::string_view Name) const;
     void RebuildIndex();
     TArray<FField> Fields;

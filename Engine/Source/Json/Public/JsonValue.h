@@ -120,6 +120,7 @@ class FJsonValueArray final : public FJsonValue
 {
 public:
     explicit FJsonValueArray(TArray<FJsonValuePtr> InValue) : Value(std::move(InValue)) { Type = EJson::Array; }
+    ~FJsonValueArray() override; // frees models of any depth without deep recursion
     bool TryGetArray(const TArray<FJsonValuePtr>*& Out) const override
     {
         Out = &Value;

@@ -9,6 +9,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -34,6 +35,7 @@ struct FRecordedRequest
 //   /text/X     answers with the text X
 //   /cut/N      answers with status N and a body that breaks off after 7 of 1000 bytes
 //   /redirect/X answers 302 with the location X (URL-decoded)
+//   a path given to Serve answers 200 with its body
 //   anything else answers 200 "ok"
 class FLocalHttpServer
 {
@@ -75,12 +77,24 @@ public:
         return Received.empty() ? FRecordedRequest{} : Received.back();
     }
 
+    // Answers Path with Body from now on (for bodies too long to put in a URL).
+    void Serve(const std::string& Path, std::string Body)
+    {
+        std::lock_guard Lock(Mutex);
+        Served[Path] = std::move(Body);
+    }
+
 private:
     void Handle(const httplib::Request& Req, httplib::Response& Res)
     {
         {
             std::lock_guard Lock(Mutex);
             Received.push_back({Req.method, Req.target, Req.body, Req.headers});
+            if (const auto It = Served.find(Req.path); It != Served.end())
+            {
+                Res.set_content(It->second, "application/json");
+                return;
+            }
         }
         const std::string& Path = Req.path;
         if (Path.starts_with("/status/"))
@@ -115,6 +129,7 @@ private:
     std::thread Thread;
     mutable std::mutex Mutex;
     std::vector<FRecordedRequest> Received;
+    std::map<std::string, std::string> Served;
 };
 
 // A loopback port that refuses connections: bound, never listening, held while this lives.
