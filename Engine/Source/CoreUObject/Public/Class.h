@@ -211,9 +211,3 @@ void CheckEventRegistrations(UClass* Class);
 template<typename T>
 UClass* MakeNativeClass(const char* NativeName, const char* Module);
 } // namespace UE::Reflection
-
-template<typename T>
-UClass* StaticClassOf()
-{
-    return T::StaticClass();
-}

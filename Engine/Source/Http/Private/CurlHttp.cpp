@@ -62,13 +62,6 @@ FHttpManager::~FHttpManager()
     curl_multi_cleanup(Multi);
 }
 
-void FHttpManager::CancelAll()
-{
-    const auto Snapshot = Active;
-    for (const auto& Request : Snapshot)
-        Request->CancelRequest();
-}
-
 bool FHttpManager::Add(std::shared_ptr<FCurlHttpRequest> Request)
 {
     if (curl_multi_add_handle(Multi, Request->Easy) != CURLM_OK)
