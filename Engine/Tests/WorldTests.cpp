@@ -94,6 +94,25 @@ TEST(World, OnScreenMessagesStackNewestFirstAndExpire)
     EXPECT_EQ(W.MessageTexts(), (TArray<FString>{"first", "second", "keyed", "keyed again"}));
 }
 
+TEST(World, TheMessageHistoryKeepsAWindowOfTheNewest)
+{
+    FTestWorld W;
+    constexpr int32 Window = UEngine::MessageHistoryLines;
+    const int32 Added = 2 * Window;
+    for (int32 I = 0; I < Added; ++I)
+        GEngine->AddOnScreenDebugMessage(-1, 20.f, FColor::Green(), FString::FromInt(I));
+    const TArray<FString> Kept = W.MessageTexts();
+    ASSERT_GE(Kept.Num(), Window);
+    ASSERT_LE(Kept.Num(), Window + Window / 8);
+    for (int32 I = 0; I < Kept.Num(); ++I) // the newest, in order, none missing
+        ASSERT_EQ(Kept[I], FString::FromInt(Added - Kept.Num() + I));
+    // What is shown is the display's affair: every line of the last 20 seconds, newest first.
+    EXPECT_EQ(GEngine->GetOnScreenMessages().Num(), Added);
+    EXPECT_EQ(GEngine->GetOnScreenMessages()[0].Text, FString::FromInt(Added - 1));
+    W.Frames(1, 20.f);
+    EXPECT_EQ(GEngine->GetOnScreenMessages().Num(), 0);
+}
+
 // Turns ticking on in BeginPlay and spawns a ticking actor from its first tick.
 class ALateTicker : public AActor
 {

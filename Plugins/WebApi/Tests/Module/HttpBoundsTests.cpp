@@ -1,5 +1,5 @@
 // The HTTP module's bounds on an answer: its size and its speed, against the local server.
-#include "AllocationPeak.h"
+#include "AllocationCount.h"
 #include "GarbageCollection.h"
 #include "WebApiTestSupport.h"
 #include <algorithm>
@@ -22,11 +22,11 @@ protected:
         Api->UrlElements = {Server.Url(Path)};
         const TKeptForTest R(UWebApiEventRecorder::BindTo(Api));
         FOutcome Out;
-        AllocationPeak::Mark();
+        AllocationCount::MarkPeak();
         const auto Started = std::chrono::steady_clock::now();
         EXPECT_TRUE(Api->ProcessRequest(NewObject<UWebApiRequestBodyUrlParam>()));
         EXPECT_TRUE(FramesUntil(W, [&] { return R->Completions == 1; })) << Path;
-        Out.Peak = AllocationPeak::SinceMark();
+        Out.Peak = AllocationCount::PeakSinceMark();
         Out.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Started).count();
         Out.Events = R->MainEvents();
         if (auto* Text = Cast<UWebApiResponseBodyString>(R->LastResponse))
@@ -72,7 +72,7 @@ TEST_F(WebApiHttpBounds, AnAnswerOverTheMaximumSizeFailsWithItsStatusAndIsFreed)
         EXPECT_EQ(Log.With(Line).size(), bOver ? 1u : 0u) << Row.Path;
         // Never much more than the limit in memory (the body's buffer grows by doubling), and
         // nothing of it once the answer has been reported and dropped.
-        if (AllocationPeak::bCounting)
+        if (AllocationCount::bCounting)
         {
             EXPECT_LT(Got.Peak, 2 * Row.MaxBytes + MiB) << Row.Path;
         }

@@ -44,12 +44,21 @@ struct FRecordedRequest
 class FLocalHttpServer
 {
 public:
-    FLocalHttpServer()
+    // Recording keeps every request it receives (Requests, Last). LongRun keeps only their count
+    // and answers on one thread, so that what the server holds stays small and steady.
+    enum class EMode
+    {
+        Recording,
+        LongRun
+    };
+    explicit FLocalHttpServer(EMode InMode = EMode::Recording) : Mode(InMode)
     {
         auto Handler = [this](const httplib::Request& Req, httplib::Response& Res) { Handle(Req, Res); };
         Server.Get(".*", Handler);
         Server.Post(".*", Handler);
         Server.Put(".*", Handler);
+        if (Mode == EMode::LongRun)
+            Server.new_task_queue = [] { return new httplib::ThreadPool(1); };
         Server.set_keep_alive_max_count(1); // one request per connection, so stop() need not wait
         Server.set_logger([this](const httplib::Request&, const httplib::Response&) { // an answer written or given up
             {
@@ -97,7 +106,7 @@ public:
     bool WaitUntilAnswered() const
     {
         std::unique_lock Lock(Mutex);
-        return Stopping.wait_for(Lock, std::chrono::seconds(10), [this] { return Answered == Received.size(); });
+        return Stopping.wait_for(Lock, std::chrono::seconds(10), [this] { return Answered == NumReceived; });
     }
 
 private:
@@ -105,7 +114,9 @@ private:
     {
         {
             std::lock_guard Lock(Mutex);
-            Received.push_back({Req.method, Req.target, Req.body, Req.headers});
+            ++NumReceived;
+            if (Mode == EMode::Recording)
+                Received.push_back({Req.method, Req.target, Req.body, Req.headers});
         }
         const std::string& Path = Req.path;
         if (Path.starts_with("/status/"))
@@ -178,8 +189,9 @@ private:
     mutable std::mutex Mutex;
     mutable std::condition_variable Stopping;
     bool bStopping = false;
+    const EMode Mode;
     std::vector<FRecordedRequest> Received;
-    size_t Answered = 0;
+    size_t NumReceived = 0, Answered = 0;
 };
 
 // A loopback port that refuses connections: bound, never listening, held while this lives.

@@ -1,4 +1,4 @@
-#include "AllocationPeak.h"
+#include "AllocationCount.h"
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -8,13 +8,15 @@ namespace
 std::atomic<long long> GHeld{0}, GPeak{0}, GAtMark{0};
 } // namespace
 
-void AllocationPeak::Mark()
+long long AllocationCount::Held() { return GHeld.load(); }
+
+void AllocationCount::MarkPeak()
 {
     GAtMark = GHeld.load();
     GPeak = GAtMark.load();
 }
 
-long long AllocationPeak::SinceMark() { return GPeak.load() - GAtMark.load(); }
+long long AllocationCount::PeakSinceMark() { return GPeak.load() - GAtMark.load(); }
 
 #ifndef WISPEN_TEST_ASAN
 namespace
