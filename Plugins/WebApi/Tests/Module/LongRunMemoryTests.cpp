@@ -21,7 +21,8 @@ TEST(WebApiLongRun, TwentyThousandRequestsLeaveMemoryFlat)
     // which make the same objects without the network.
     int32 Read = 0;
     const auto Request = [&](int32 I) {
-        auto* Body = Cast<UWebApiRequestBodyUrlParam>(UWebApiRequestBody::Create(UWebApiRequestBodyUrlParam::StaticClass()));
+        auto* Body =
+            Cast<UWebApiRequestBodyUrlParam>(UWebApiRequestBody::Create(UWebApiRequestBodyUrlParam::StaticClass()));
         Body->SetIntegerRequestParam("i", I);
         Body->IsDummyRequest = I % 20 != 0;
         URequestWebApiCallProxy::RequestWebApi(Api, Body)->Activate();
