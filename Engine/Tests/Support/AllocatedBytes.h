@@ -10,7 +10,8 @@
 #endif
 #endif
 #ifdef WISPEN_TEST_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's count (GCC ships no header declaring it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 // Bytes the program holds from the allocator now, as the allocator counts them (not the
