@@ -53,6 +53,49 @@ TEST(FName, ComparesWithoutLetterCaseAndKeepsItsSpelling)
     EXPECT_TRUE(FName("").IsNone());
 }
 
+TEST(FName, ANumberAfterTheLastUnderscoreIsHeldApartFromTheText)
+{
+    struct FCase
+    {
+        const char* Text;
+        const char* Base; // the text the number is split from
+        int32 Number;     // -1: none
+    } Cases[] = {
+        {"Ghost_12", "Ghost", 12},
+        {"Ghost_0", "Ghost", 0},
+        {"BP_Ghost_3", "BP_Ghost", 3},
+        {"Ghost_2147483646", "Ghost", 2147483646},    // the largest number
+        {"Ghost_2147483647", "Ghost_2147483647", -1}, // one more: kept as text
+        {"Ghost_99999999999", "Ghost_99999999999", -1},
+        {"Ghost_012", "Ghost_012", -1}, // a leading zero would not be written back
+        {"Ghost_", "Ghost_", -1},
+        {"_7", "_7", -1}, // no base
+        {"Ghost12", "Ghost12", -1},
+        {"Ghost_1a", "Ghost_1a", -1},
+    };
+    for (const FCase& C : Cases)
+    {
+        const FName Name(C.Text);
+        EXPECT_EQ(Name.GetNumber(), C.Number) << C.Text;
+        EXPECT_EQ(Name.ToString(), FString(C.Text)); // spelled as made
+        if (C.Number >= 0)
+        {
+            EXPECT_EQ(Name, FName(FName(C.Base), C.Number)) << C.Text;
+        }
+    }
+    // Still compared without letter case, and the number is part of the name.
+    EXPECT_EQ(FName("ghost_12"), FName("GHOST_12"));
+    EXPECT_EQ(FName(FName("GHOST"), 12).ToString(), FString("GHOST_12"));
+    EXPECT_FALSE(FName("Ghost_12") == FName("Ghost_13"));
+    EXPECT_FALSE(FName("Ghost_12") == FName("Ghost"));
+    EXPECT_FALSE(FName("Ghost_012") == FName("Ghost_12"));
+    EXPECT_EQ(FName(FName("Ghost_2"), 5).ToString(), FString("Ghost_2_5")); // a base keeps its own number
+    EXPECT_EQ(FName(FName("Ghost_2"), 5), FName("Ghost_2_5"));
+    EXPECT_FALSE(FName(FName("Ghost_2"), 5) == FName(FName("Ghost"), 5));
+    EXPECT_FALSE(FName("Ghost_0").IsNone());
+    EXPECT_FALSE(FName("None_1").IsNone());
+}
+
 TEST(FDateTime, CountsTicksFromYearOne)
 {
     EXPECT_EQ(FDateTime(1, 1, 1).GetTicks(), 0);

@@ -1,3 +1,4 @@
+#include "AllocatedBytes.h"
 #include "ClassBuilder.h"
 #include "Delegates.h"
 #include "TestWorld.h"
@@ -280,4 +281,32 @@ TEST(GarbageCollection, ManyShortLivedObjectsWithCollectionsBetweenThemKeepTheCo
         EXPECT_EQ(GUObjectArray::NumLive(), Before);
     }
     EXPECT_LE(GUObjectArray::NumSlots(), Before + 1000); // slots are reused
+}
+
+TEST(GarbageCollection, ObjectsAreNamedByClassAndNumberAndLeaveNothingBehind)
+{
+    FTestWorld W;
+    UGcTestRecorder* First = NewObject<UGcTestRecorder>();
+    UGcTestRecorder* Second = NewObject<UGcTestRecorder>();
+    const int32 N = First->GetFName().GetNumber();
+    EXPECT_EQ(First->GetName(), FString::Printf("GcTestRecorder_%d", N));
+    EXPECT_EQ(Second->GetName(), FString::Printf("GcTestRecorder_%d", N + 1));
+    EXPECT_EQ(FName(Second->GetName()), Second->GetFName()); // the text names the same name
+    EXPECT_EQ(NewObject<UGcTestRecorder>(nullptr, UGcTestRecorder::StaticClass(), "Kept")->GetName(), "Kept");
+
+    // 200,000 objects made and collected: the allocator holds no more than 64 KiB more at the end
+    // (a third of a byte per object), once a first round has grown the tables to a round's size.
+    constexpr int32 Rounds = 200, PerRound = 1000;
+    const auto Round = [] {
+        for (int32 I = 0; I < PerRound; ++I)
+            NewObject<UGcTestRecorder>();
+        CollectGarbage();
+    };
+    Round();
+    const int32 Live = GUObjectArray::NumLive();
+    const FAllocatedBytesSince Memory;
+    for (int32 R = 0; R < Rounds; ++R)
+        Round();
+    EXPECT_EQ(GUObjectArray::NumLive(), Live);
+    EXPECT_LT(Memory.Growth(), 64 * 1024);
 }

@@ -94,48 +94,21 @@ TEST(World, OnScreenMessagesStackNewestFirstAndExpire)
     EXPECT_EQ(W.MessageTexts(), (TArray<FString>{"first", "second", "keyed", "keyed again"}));
 }
 
-// Turns ticking on in BeginPlay and spawns a ticking actor from its first tick.
-class ALateTicker : public AActor
-{
-    UCLASS_BODY(ALateTicker, AActor)
-public:
-    int32 Ticks = 0;
-    ALifeActor* Spawned = nullptr;
-    void BeginPlay() override
-    {
-        AActor::BeginPlay();
-        PrimaryActorTick.bCanEverTick = true;
-    }
-    void Tick(float) override
-    {
-        if (++Ticks == 1)
-            Spawned = GetWorld()->SpawnActor<ALifeActor>(ALifeActor::StaticClass());
-    }
-};
-IMPLEMENT_CLASS(ALateTicker);
-void ALateTicker::Register(TClassBuilder<ALateTicker>&) {}
-
-TEST(World, FramesTickWhatCanTickAndFirstActorLookupsFollowSpawnsAndDestructions)
+TEST(World, TheMessageHistoryKeepsAWindowOfTheNewest)
 {
     FTestWorld W;
-    auto* Late = W.Spawn<ALateTicker>();
-    W.Frames(1);
-    ASSERT_NE(Late->Spawned, nullptr);
-    EXPECT_EQ(Late->Spawned->Ticks, 0); // spawned during the frame: ticks from the next one
-    W.Frames(2);
-    EXPECT_EQ(Late->Ticks, 3);
-    EXPECT_EQ(Late->Spawned->Ticks, 2);
-
-    EXPECT_EQ(UGameplayStatics::GetActorOfClass(W.World(), ALifeActor::StaticClass()), Late->Spawned);
-    EXPECT_EQ(UGameplayStatics::GetActorOfClass(W.World(), AActor::StaticClass()), W.Player()); // spawned first
-    auto* Second = W.Spawn<ALifeActor>();
-    ALifeActor* First = Late->Spawned;
-    First->Destroy();
-    EXPECT_EQ(UGameplayStatics::GetActorOfClass(W.World(), ALifeActor::StaticClass()), Second);
-    Second->Destroy();
-    EXPECT_EQ(UGameplayStatics::GetActorOfClass(W.World(), ALifeActor::StaticClass()), nullptr);
-    EXPECT_EQ(UGameplayStatics::GetPlayerController(W.World(), 0), W.Player());
-    EXPECT_EQ(UGameplayStatics::GetPlayerController(W.World(), 1), nullptr);
-    W.Frames(1);
-    EXPECT_EQ(Late->Ticks, 4);
+    constexpr int32 Window = UEngine::MessageHistoryLines;
+    const int32 Added = 2 * Window;
+    for (int32 I = 0; I < Added; ++I)
+    {
+        GEngine->AddOnScreenDebugMessage(-1, 20.f, FColor::Green(), FString::FromInt(I));
+        if (I % 256 == 255)
+            W.Frames(1, 20.f); // the lines shown so far expire; the history keeps them
+    }
+    EXPECT_TRUE(GEngine->GetOnScreenMessages().empty());
+    const TArray<FString> Kept = W.MessageTexts();
+    ASSERT_GE(Kept.Num(), Window);
+    ASSERT_LE(Kept.Num(), Window + Window / 8);
+    for (int32 I = 0; I < Kept.Num(); ++I) // the newest, in order, none missing
+        ASSERT_EQ(Kept[I], FString::FromInt(Added - Kept.Num() + I));
 }

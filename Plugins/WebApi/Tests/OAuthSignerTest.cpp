@@ -86,6 +86,49 @@ TEST(OAuthSigner, BodyAndQueryPairsEnterAsTheyStand)
                           "oauth_verifier=\"v=1\",oauth_version=\"1.0\"");
 }
 
+// The verifier is signed and sent only when there is a token with a non-empty pin. Expected
+// texts worked by hand; the signatures computed apart from this code (Python's hmac and
+// openssl dgst -sha1 -hmac) over the base texts written out here.
+TEST(OAuthSigner, VerifierOnlyWithATokenThatHasAPin)
+{
+    const OAuthConsumer consumer{"ck", "cs"};
+    const OAuthToken withPin{"tk", "ts", "12345"}, withoutPin{"tk", "ts", ""};
+    const std::string url = "https://api.example.com/1/statuses/update.json?include_entities=true";
+    const std::string body = "status=Hello%20Ladies";
+    const std::string baseStart =
+        "POST&https%3A%2F%2Fapi.example.com%2F1%2Fstatuses%2Fupdate.json&include_entities%3Dtrue"
+        "%26oauth_consumer_key%3Dck%26oauth_nonce%3Dn0nce%26oauth_signature_method%3DHMAC-SHA1"
+        "%26oauth_timestamp%3D1318622958";
+    const std::string headerStart = "oauth_consumer_key=\"ck\",oauth_nonce=\"n0nce\",oauth_signature=\"";
+    const std::string headerMiddle = "\",oauth_signature_method=\"HMAC-SHA1\",oauth_timestamp=\"1318622958\",";
+    struct FCase
+    {
+        const char* name;
+        const OAuthToken* token;
+        std::string baseEnd, key, signature, headerEnd;
+    };
+    const FCase cases[] = {
+        {"token with a pin", &withPin,
+         "%26oauth_token%3Dtk%26oauth_verifier%3D12345%26oauth_version%3D1.0%26status%3DHello%2520Ladies", "cs&ts",
+         "%2FOKuaZnJkPwes%2FNndFWheDaF9TU%3D", "oauth_token=\"tk\",oauth_verifier=\"12345\",oauth_version=\"1.0\""},
+        {"token with an empty pin", &withoutPin,
+         "%26oauth_token%3Dtk%26oauth_version%3D1.0%26status%3DHello%2520Ladies", "cs&ts",
+         "unfggQulr1yh0ty3EPzGPYpSonM%3D", "oauth_token=\"tk\",oauth_version=\"1.0\""},
+        {"no token", nullptr, "%26oauth_version%3D1.0%26status%3DHello%2520Ladies", "cs&",
+         "18btkGpvnS5P2noThOo9t%2Bf2jSY%3D", "oauth_version=\"1.0\""},
+    };
+    for (const FCase& c : cases)
+    {
+        // The verifier is asked for each time: only the token and its pin decide.
+        OAuthSigner signer(consumer, c.token);
+        signer.setNonceAndTimestamp("n0nce", "1318622958");
+        EXPECT_EQ(referenceSignature(baseStart + c.baseEnd, c.key), c.signature) << c.name; // the base text
+        EXPECT_EQ(signer.makeOAuthParameterText(url, body, true, false),
+                  headerStart + c.signature + headerMiddle + c.headerEnd)
+            << c.name;
+    }
+}
+
 TEST(OAuthSigner, WithoutTokenOnlySixParametersAndKeyEndsWithAmpersand)
 {
     OAuthSigner signer(PhotoConsumer, nullptr);

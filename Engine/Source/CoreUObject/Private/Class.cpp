@@ -38,11 +38,10 @@ void UClass::ClearFunctionCaches()
 
 UFunction* UClass::FindFunctionByNameSlow(FName FuncName) const
 {
-    FFunctionCacheEntry& Fast =
-        FastFunctionCache[static_cast<uint32>(FuncName.GetComparisonIndex()) & (FastFunctionCacheSize - 1)];
+    FFunctionCacheEntry& Fast = FastFunctionCache[FastCacheSlot(FuncName)];
     if (auto It = FunctionCache.find(FuncName); It != FunctionCache.end())
     {
-        Fast = {FuncName.GetComparisonIndex(), It->second};
+        Fast = {FuncName, true, It->second};
         return It->second;
     }
     UFunction* Found = nullptr;
@@ -58,7 +57,7 @@ UFunction* UClass::FindFunctionByNameSlow(FName FuncName) const
             Found = C->Interfaces[I]->FindFunctionByName(FuncName);
     }
     FunctionCache.emplace(FuncName, Found);
-    Fast = {FuncName.GetComparisonIndex(), Found};
+    Fast = {FuncName, true, Found};
     return Found;
 }
 

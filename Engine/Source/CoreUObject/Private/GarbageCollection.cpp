@@ -98,7 +98,6 @@ void CollectGarbage()
 float UE::GC::GetTimeBetweenCollections() { return GTimeBetweenCollections; }
 void UE::GC::SetTimeBetweenCollections(float Seconds) { GTimeBetweenCollections = Seconds; }
 int32 UE::GC::NumCollections() { return GCollections; }
-bool UE::GC::IsCollecting() { return GCollecting; }
 
 void UE::GC::BeginFrame() { ++GFrameDepth; }
 

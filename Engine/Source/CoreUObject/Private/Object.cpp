@@ -43,13 +43,10 @@ struct FObjectConstruction
         Object->ClassPrivate = P.Class;
         Object->OuterPrivate = P.Outer;
         Object->ObjectFlags = P.Flags;
+        // Class and number: nothing is interned per object.
         if (P.Name.IsNone() && P.Class)
-        {
-            const FString Base = P.Class->GetName();
-            P.Name = (P.Flags & RF_ClassDefaultObject)
-                         ? FName(FString("Default__") + Base)
-                         : FName(Base + "_" + FString::FromInt(P.Class->NextInstanceNumber()));
-        }
+            P.Name = (P.Flags & RF_ClassDefaultObject) ? FName(FString("Default__") + P.Class->GetName())
+                                                       : FName(P.Class->GetFName(), P.Class->NextInstanceNumber());
         Object->NamePrivate = P.Name;
     }
 };

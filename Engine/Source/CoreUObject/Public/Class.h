@@ -99,9 +99,8 @@ public:
     // This class, its ancestors, its interfaces; a small direct-mapped cache answers repeated names.
     UFunction* FindFunctionByName(FName FuncName) const
     {
-        const FFunctionCacheEntry& E =
-            FastFunctionCache[static_cast<uint32>(FuncName.GetComparisonIndex()) & (FastFunctionCacheSize - 1)];
-        return E.Name == FuncName.GetComparisonIndex() ? E.Function : FindFunctionByNameSlow(FuncName);
+        const FFunctionCacheEntry& E = FastFunctionCache[FastCacheSlot(FuncName)];
+        return E.bSet && E.Name == FuncName ? E.Function : FindFunctionByNameSlow(FuncName);
     }
     const FProperty* FindPropertyByName(FName PropName) const;
     const TArray<const FProperty*>& GetProperties() const { return PropertyList; } // own and inherited, base first
@@ -131,7 +130,13 @@ public:
     void ApplyConstructionSteps(UObject* Object) const;
     void SetDefaultObject(UObject* O) { DefaultObject = O; }
     bool IsBuilt() const { return bBuilt; }
-    int32 NextInstanceNumber() { return InstanceCounter++; }
+    // 0, 1, 2, ... for the names of this class's objects; after FName::MaxNumber, 0 again.
+    int32 NextInstanceNumber()
+    {
+        const int32 N = InstanceCounter;
+        InstanceCounter = N == FName::MaxNumber ? 0 : N + 1;
+        return N;
+    }
 
 private:
     const FContentOverride* FindContentOverrideSlow(FName EventName) const;
@@ -140,10 +145,15 @@ private:
 
     struct FFunctionCacheEntry
     {
-        int32 Name = -1;
+        FName Name;
+        bool bSet = false;
         UFunction* Function = nullptr;
     };
     static constexpr size_t FastFunctionCacheSize = 16;
+    static size_t FastCacheSlot(FName Name)
+    {
+        return static_cast<uint32>(Name.GetComparisonIndex()) & (FastFunctionCacheSize - 1);
+    }
     mutable FFunctionCacheEntry FastFunctionCache[FastFunctionCacheSize];
 
     FString NativeName;
@@ -211,9 +221,3 @@ void CheckEventRegistrations(UClass* Class);
 template<typename T>
 UClass* MakeNativeClass(const char* NativeName, const char* Module);
 } // namespace UE::Reflection
-
-template<typename T>
-UClass* StaticClassOf()
-{
-    return T::StaticClass();
-}

@@ -5,12 +5,6 @@
 namespace UE::Reflection
 {
 FString TypeNameOf(std::type_index Type);
-
-template<typename C, typename V>
-void* AddressOfMember(UObject* Object, V C::*Member)
-{
-    return &(static_cast<C*>(Object)->*Member);
-}
 } // namespace UE::Reflection
 
 // Fills a class's reflection table; each class's Register function receives one.

@@ -78,13 +78,6 @@ public:
     }
     // True when a binding's object lives.
     bool IsBound() const { return NumBindings() > 0; }
-    bool IsAlreadyBound(const UObject* Object, FName Name) const
-    {
-        for (const auto& B : Bindings)
-            if (B.Function && B.Object.Get() == Object && B.FunctionName == Name)
-                return true;
-        return false;
-    }
     // Bindings whose object lives.
     int32 NumBindings() const
     {
@@ -164,8 +157,6 @@ public:
     }
     void Unbind() { Binding = FScriptDelegateBinding{}; }
     bool IsBound() const { return Binding.Function && Binding.Object.IsValid(); }
-    UObject* GetUObject() const { return Binding.Object.Get(); }
-    FName GetFunctionName() const { return Binding.FunctionName; }
 
     // Runs the bound function when its object lives; returns whether it ran.
     bool ExecuteIfBound(A... Args) const

@@ -16,7 +16,6 @@ public:
     FString GetPackageName() const { return FString("/Script/") + ModuleName; }
     int32 NumEnums() const { return Entries.Num(); }
     FName GetNameByIndex(int32 Index) const { return Entries[Index].first; }
-    int64 GetValueByIndex(int32 Index) const { return Entries[Index].second; }
     FName GetNameByValue(int64 Value) const;            // qualified, None when unknown
     FString GetNameStringByValue(int64 Value) const;    // without the enumeration prefix
     int64 GetValueByName(FName QualifiedOrShort) const; // INDEX_NONE when unknown

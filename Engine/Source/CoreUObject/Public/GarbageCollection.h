@@ -47,7 +47,6 @@ void VisitStructReferences(const UScriptStruct* Struct, void* Record, FReference
 float GetTimeBetweenCollections();
 void SetTimeBetweenCollections(float Seconds);
 int32 NumCollections(); // collections run since the process started
-bool IsCollecting();
 
 // The frame loop brackets each frame with these; a request during a frame waits for its end.
 void BeginFrame();

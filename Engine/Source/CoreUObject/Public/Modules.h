@@ -8,15 +8,11 @@ public:
     virtual ~IModuleInterface() = default;
     virtual void StartupModule() {}
     virtual void ShutdownModule() {}
-    virtual bool IsGameModule() const { return false; }
 };
 
 // The engine's default game-module object: no start-up or shut-down work of its own.
 class FDefaultGameModuleImpl : public IModuleInterface
-{
-public:
-    bool IsGameModule() const override { return true; }
-};
+{};
 
 class FDefaultModuleImpl : public IModuleInterface
 {};

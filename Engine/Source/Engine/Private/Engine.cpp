@@ -17,6 +17,8 @@ void UEngine::AddOnScreenDebugMessage(int32 Key, float TimeToDisplay, FColor Dis
     else
         Messages.Add(M);
     History.Add(M);
+    if (History.Num() >= MessageHistoryLines + MessageHistoryLines / 8)
+        History.erase(History.begin(), History.end() - MessageHistoryLines);
     if (OnMessageAdded)
         OnMessageAdded(M);
 }

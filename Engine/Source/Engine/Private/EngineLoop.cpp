@@ -26,8 +26,6 @@ void FEngineLoop::PreInit(const FString& CommandLine)
     GEngine->AddToRoot();
 }
 
-bool FEngineLoop::IsPreInitialized() { return GPreInitialized; }
-
 UWorld* FEngineLoop::StartWorld(const FLevelDescription& Level)
 {
     EndWorld();

@@ -24,8 +24,10 @@ public:
     void ClearOnScreenDebugMessages();
     // The messages still shown, top line first.
     const TArray<FOnScreenMessage>& GetOnScreenMessages() const { return Messages; }
-    // Every message ever added, oldest first (the terminal front end and tests read this).
+    // The messages added lately, oldest first (tests read this): the newest MessageHistoryLines at
+    // least, and never more than an eighth beyond, so that a long run holds a bounded window.
     const TArray<FOnScreenMessage>& GetMessageHistory() const { return History; }
+    static constexpr int32 MessageHistoryLines = 4096;
     void ClearMessageHistory() { History.Empty(); }
     std::function<void(const FOnScreenMessage&)> OnMessageAdded;
 

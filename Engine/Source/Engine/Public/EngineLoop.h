@@ -10,7 +10,6 @@ class FEngineLoop
 public:
     // Sets the command line, builds reflection, loads the modules, makes GEngine.
     static void PreInit(const FString& CommandLine);
-    static bool IsPreInitialized();
 
     // Makes the world (GWorld) and loads a level into it.
     UWorld* StartWorld(const FLevelDescription& Level);

@@ -62,13 +62,6 @@ FHttpManager::~FHttpManager()
     curl_multi_cleanup(Multi);
 }
 
-void FHttpManager::CancelAll()
-{
-    const auto Snapshot = Active;
-    for (const auto& Request : Snapshot)
-        Request->CancelRequest();
-}
-
 bool FHttpManager::Add(std::shared_ptr<FCurlHttpRequest> Request)
 {
     if (curl_multi_add_handle(Multi, Request->Easy) != CURLM_OK)
@@ -181,9 +174,12 @@ bool FCurlHttpRequest::SetUpHandle()
         return false;
     Incoming = std::make_shared<FCurlHttpResponse>();
     Incoming->Url = Url;
-    SentNow = ReceivedNow = SentReported = ReceivedReported = 0;
-    bConnected = false;
+    SentNow = ReceivedNow = SentReported = ReceivedReported = ResponseBytes = 0;
+    bConnected = bOverMaxResponse = false;
     ActivityTimeout = std::chrono::duration<double>(Settings.GetHttpActivityTimeout());
+    MaxResponseBytes = Settings.GetHttpMaxResponseBytes();
+    LowSpeedBytes = Settings.GetHttpLowSpeedBytes();
+    LowSpeedTime = std::chrono::duration<double>(Settings.GetHttpLowSpeedTime());
     ErrorText[0] = '\0';
 
     // Every option must hold: a refused one (the protocol restriction above all) fails the
@@ -257,29 +253,68 @@ void FCurlHttpRequest::ReleaseHandle()
 
 void FCurlHttpRequest::OnTransferDone(CURLcode Result)
 {
-    long Code = 0;
-    curl_easy_getinfo(Easy, CURLINFO_RESPONSE_CODE, &Code);
-    Incoming->Code = static_cast<int32>(Code);
     if (Result == CURLE_OK)
     {
+        long Code = 0;
+        curl_easy_getinfo(Easy, CURLINFO_RESPONSE_CODE, &Code);
+        Incoming->Code = static_cast<int32>(Code);
         Finish(true);
         return;
     }
-    UE_LOG(LogHttp, Warning, "HTTP request to %s failed: %s", *UrlForLog(Url),
-           ErrorText[0] ? ErrorText : curl_easy_strerror(Result));
-    // A transfer that broke off after the status line still has that status (and headers);
-    // its content is cut off, so none is given.
-    Incoming->Content.Empty();
-    Finish(false, Code != 0);
+    if (bOverMaxResponse)
+    {
+        const FString Why = FString::Printf("the response is larger than the limit of %lld bytes",
+                                            static_cast<long long>(MaxResponseBytes));
+        Fail(*Why);
+        return;
+    }
+    Fail(ErrorText[0] ? ErrorText : curl_easy_strerror(Result));
 }
 
 void FCurlHttpRequest::CheckActivity(FClockTime Now)
 {
-    if (!bConnected || ActivityTimeout.count() <= 0 || Now - LastActivity <= ActivityTimeout)
+    if (!bConnected)
         return;
-    UE_LOG(LogHttp, Warning, "HTTP request to %s timed out: no activity for %.1f s", *UrlForLog(Url),
-           ActivityTimeout.count());
-    Finish(false);
+    if (ActivityTimeout.count() > 0 && Now - LastActivity > ActivityTimeout)
+    {
+        const FString Why = FString::Printf("timed out: no activity for %.1f s", ActivityTimeout.count());
+        Fail(*Why);
+        return;
+    }
+    if (LowSpeedTime.count() <= 0 || Now - SpanStart < LowSpeedTime)
+        return;
+    if (const int64 Moved = BytesMoved() - SpanStartBytes; Moved < LowSpeedBytes)
+    {
+        const FString Why =
+            FString::Printf("too slow: %lld bytes in %.1f s, below the low-speed limit of %lld",
+                            static_cast<long long>(Moved), LowSpeedTime.count(), static_cast<long long>(LowSpeedBytes));
+        Fail(*Why);
+        return;
+    }
+    SpanStart = Now;
+    SpanStartBytes = BytesMoved();
+}
+
+void FCurlHttpRequest::Fail(const char* Why)
+{
+    // A transfer that broke off after the status line still has that status (and headers);
+    // its content is cut off, so none is given.
+    long Code = 0;
+    curl_easy_getinfo(Easy, CURLINFO_RESPONSE_CODE, &Code);
+    Incoming->Code = static_cast<int32>(Code);
+    TArray<uint8>().swap(Incoming->Content);
+    if (Code != 0)
+        UE_LOG(LogHttp, Warning, "HTTP request to %s failed with status %ld: %s", *UrlForLog(Url), Code, Why);
+    else
+        UE_LOG(LogHttp, Warning, "HTTP request to %s failed: %s", *UrlForLog(Url), Why);
+    Finish(false, Code != 0);
+}
+
+bool FCurlHttpRequest::AdmitResponseBytes(size_t Bytes)
+{
+    ResponseBytes += static_cast<int64>(Bytes);
+    bOverMaxResponse = MaxResponseBytes > 0 && ResponseBytes > MaxResponseBytes;
+    return !bOverMaxResponse;
 }
 
 void FCurlHttpRequest::Finish(bool bSucceeded, bool bKeepFailedResponse)
@@ -300,7 +335,7 @@ void FCurlHttpRequest::ReportProgress()
         return;
     SentReported = SentNow;
     ReceivedReported = ReceivedNow;
-    ProgressDelegate.ExecuteIfBound(shared_from_this(), static_cast<int32>(SentNow), static_cast<int32>(ReceivedNow));
+    ProgressDelegate.ExecuteIfBound(shared_from_this(), SentNow, ReceivedNow);
 }
 
 int FCurlHttpRequest::OnConnected(void* User, char*, char*, int, int)
@@ -308,6 +343,8 @@ int FCurlHttpRequest::OnConnected(void* User, char*, char*, int, int)
     auto* Self = static_cast<FCurlHttpRequest*>(User);
     Self->bConnected = true;
     Self->NoteActivity();
+    Self->SpanStart = Self->LastActivity;
+    Self->SpanStartBytes = Self->BytesMoved();
     return CURL_PREREQFUNC_OK;
 }
 
@@ -316,6 +353,8 @@ size_t FCurlHttpRequest::OnBody(char* Data, size_t Size, size_t Count, void* Use
     auto* Self = static_cast<FCurlHttpRequest*>(User);
     const size_t Bytes = Size * Count;
     Self->NoteActivity();
+    if (!Self->AdmitResponseBytes(Bytes))
+        return 0; // libcurl ends the transfer with a write error
     Self->Incoming->Content.insert(Self->Incoming->Content.end(), Data, Data + Bytes);
     return Bytes;
 }
@@ -325,6 +364,8 @@ size_t FCurlHttpRequest::OnHeaderLine(char* Data, size_t Size, size_t Count, voi
     auto* Self = static_cast<FCurlHttpRequest*>(User);
     const size_t Bytes = Size * Count;
     Self->NoteActivity();
+    if (!Self->AdmitResponseBytes(Bytes))
+        return 0;
     const std::string_view Line(Data, Bytes);
     if (Line.starts_with("HTTP/"))
         Self->Incoming->Headers.Empty(); // a new response (after an interim one)

@@ -58,12 +58,18 @@ private:
     // Called by the manager when libcurl is done with the transfer.
     void OnTransferDone(CURLcode Result);
     // Called by the manager each tick: fails a connected transfer that has been silent for
-    // longer than the activity timeout.
+    // longer than the activity timeout, or that moves too few bytes for the low-speed limit.
     void CheckActivity(FClockTime Now);
+    // Fails the transfer with a log line: the status that arrived, if any, is kept; the content,
+    // whole or not, is dropped and its memory freed.
+    void Fail(const char* Why);
     // Ends the request; a failed one keeps Incoming as its response only when asked to.
     void Finish(bool bSucceeded, bool bKeepFailedResponse = false);
     void ReportProgress();
     void NoteActivity() { LastActivity = std::chrono::steady_clock::now(); }
+    // Counts bytes of the response; false once they pass the maximum response size.
+    bool AdmitResponseBytes(size_t Bytes);
+    int64 BytesMoved() const { return SentNow + ResponseBytes; }
 
     static size_t OnBody(char* Data, size_t Size, size_t Count, void* User);
     static size_t OnHeaderLine(char* Data, size_t Size, size_t Count, void* User);
@@ -88,7 +94,15 @@ private:
     char ErrorText[CURL_ERROR_SIZE] = {};
     int64 SentNow = 0, ReceivedNow = 0;
     int64 SentReported = 0, ReceivedReported = 0;
+    int64 ResponseBytes = 0; // headers and body received
     bool bConnected = false;
+    bool bOverMaxResponse = false;
     FClockTime LastActivity;
     std::chrono::duration<double> ActivityTimeout{0.0};
+    int64 MaxResponseBytes = 0;
+    // Low-speed limit: fewer than LowSpeedBytes moved in a span of LowSpeedTime fails the request.
+    int64 LowSpeedBytes = 0;
+    std::chrono::duration<double> LowSpeedTime{0.0};
+    FClockTime SpanStart;
+    int64 SpanStartBytes = 0;
 };

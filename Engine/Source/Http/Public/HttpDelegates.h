@@ -8,12 +8,6 @@ template<typename... A>
 class THttpDelegate
 {
 public:
-    template<typename F>
-    void BindLambda(F&& Fn)
-    {
-        Function = std::forward<F>(Fn);
-    }
-
     template<typename T>
     void BindUObject(T* Object, void (T::*Method)(A...))
     {

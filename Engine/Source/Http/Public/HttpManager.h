@@ -18,7 +18,6 @@ public:
     // Waits for network activity of the requests in flight, at most TimeoutMs.
     void WaitForActivity(int32 TimeoutMs);
     int32 NumRequestsInFlight() const { return Active.Num(); }
-    void CancelAll();
 
 private:
     friend class FCurlHttpRequest;

@@ -19,8 +19,8 @@ enum class EHttpRequestStatus : uint8
 // Completion: the request, its response (null when none arrived), and whether the transport
 // succeeded (an HTTP error status is still a successful transport).
 using FHttpRequestCompleteDelegate = THttpDelegate<FHttpRequestPtr, FHttpResponsePtr, bool>;
-// Progress: the request, bytes sent so far, bytes received so far.
-using FHttpRequestProgressDelegate = THttpDelegate<FHttpRequestPtr, int32, int32>;
+// Progress: the request, bytes sent so far, bytes received so far (of the body).
+using FHttpRequestProgressDelegate = THttpDelegate<FHttpRequestPtr, int64, int64>;
 
 class IHttpResponse
 {

@@ -66,6 +66,14 @@ TEST(WebApiOAuth, HeaderParametersFollowTokenAndPin)
         EXPECT_EQ(Params.count("oauth_token"), size_t(R.bToken));
         EXPECT_EQ(Params.count("oauth_verifier"), size_t(R.bVerifier));
         EXPECT_EQ(Params.at("oauth_version"), "1.0");
+        // What was signed holds the same: the token and the verifier only as the header has them.
+        const std::string Signed = "oauth_consumer_key=key&oauth_nonce=" + Params.at("oauth_nonce") +
+                                   "&oauth_signature_method=HMAC-SHA1&oauth_timestamp=" + Params.at("oauth_timestamp") +
+                                   (R.bToken ? "&oauth_token=tok" : "") + (R.bVerifier ? "&oauth_verifier=123" : "") +
+                                   "&oauth_version=1.0&status=hello%20world";
+        EXPECT_EQ(Params.at("oauth_signature"),
+                  Hmac("POST&http%3A%2F%2Fh%2Fx&" + percentEncode(Signed), R.bToken ? "secret&sec" : "secret&"))
+            << R.P.Token << "/" << R.P.TokenSecret << "/" << R.P.Pin;
         EXPECT_EQ(Body->GetRequestHeader("Content-Length"), FString::FromInt(int64(strlen("status=hello%20world"))));
     }
     auto* Empty = NewObject<UWebApiRequestBodyOAuth>();

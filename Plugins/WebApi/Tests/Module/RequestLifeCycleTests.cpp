@@ -225,8 +225,10 @@ TEST_F(WebApiRequest, RedirectsAreReportedNotFollowed)
 
 TEST_F(WebApiRequest, SilentServerTimesOutAndFreesTheEndpoint)
 {
-    constexpr float Activity = 0.3f;
-    const FScopedHttpTimeouts Timeouts(5.f, Activity);
+    // Connected, never answered: the activity timeout ends it, not the connection timeout far
+    // beyond it.
+    constexpr float Activity = 1.f, Connection = 20.f;
+    const FScopedHttpBounds Bounds(Connection, Activity);
     const FSilentLoopbackServer Silent;
     UWebApi* Api = UWebApi::Create(nullptr, UWebApi::StaticClass());
     Api->UrlElements = {Silent.Url()};
@@ -236,6 +238,7 @@ TEST_F(WebApiRequest, SilentServerTimesOutAndFreesTheEndpoint)
     ASSERT_TRUE(WaitForCompletions(R, 1));
     const std::chrono::duration<double> Waited = std::chrono::steady_clock::now() - Started;
     EXPECT_GE(Waited.count(), Activity); // ended by the timeout, not by the server
+    EXPECT_LT(Waited.count(), Activity + 2.5);
     EXPECT_EQ(R->MainEvents(), Texts({"start", "progress 0 0", "failure 0", "completed"}));
     EXPECT_FALSE(Api->IsProcessingRequest());
 
@@ -251,7 +254,7 @@ TEST_F(WebApiRequest, ConnectionThatNeverCompletesTimesOut)
 {
     // The activity timeout starts only once connected, so the connection timeout ends this.
     // (libcurl measures it on a time it caches, so the wait is checked against a lower mark.)
-    const FScopedHttpTimeouts Timeouts(0.4f, 0.1f);
+    const FScopedHttpBounds Bounds(0.4f, 0.1f);
     const FFullLoopbackPort Full;
     UWebApi* Api = UWebApi::Create(nullptr, UWebApi::StaticClass());
     Api->UrlElements = {Full.Url()};

@@ -9,6 +9,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -35,18 +36,39 @@ struct FRecordedRequest
 //   /text/X     answers with the text X
 //   /cut/N      answers with status N and a body that breaks off after 7 of 1000 bytes
 //   /redirect/X answers 302 with the location X (URL-decoded)
+//   /endless    answers 200 with a body without a length, in 64 KiB chunks as fast as taken, that
+//               ends only at 32 MiB (endless for a client with a smaller limit)
+//   /paced/B/M  answers 200 with a body of B bytes every M ms, 25 times, then ends; B = 1 and
+//               M = 1000: one byte a second
 //   a path given to Serve answers 200 with its body
 //   anything else answers 200 "ok"
+// A body in progress ends when the server stops.
 class FLocalHttpServer
 {
 public:
-    FLocalHttpServer()
+    // Recording keeps every request it receives (Requests, Last). LongRun keeps only their count
+    // and answers on one thread, so that what the server holds stays small and steady.
+    enum class EMode
+    {
+        Recording,
+        LongRun
+    };
+    explicit FLocalHttpServer(EMode InMode = EMode::Recording) : Mode(InMode)
     {
         auto Handler = [this](const httplib::Request& Req, httplib::Response& Res) { Handle(Req, Res); };
         Server.Get(".*", Handler);
         Server.Post(".*", Handler);
         Server.Put(".*", Handler);
+        if (Mode == EMode::LongRun)
+            Server.new_task_queue = [] { return new httplib::ThreadPool(1); };
         Server.set_keep_alive_max_count(1); // one request per connection, so stop() need not wait
+        Server.set_logger([this](const httplib::Request&, const httplib::Response&) { // an answer written or given up
+            {
+                std::lock_guard Lock(Mutex);
+                ++Answered;
+            }
+            Stopping.notify_all();
+        });
         Port = Server.bind_to_any_port("127.0.0.1");
         Thread = std::thread([this] { Server.listen_after_bind(); });
         // stop() before the accept loop runs would be lost, so wait for it to start.
@@ -56,6 +78,11 @@ public:
     }
     ~FLocalHttpServer()
     {
+        {
+            std::lock_guard Lock(Mutex);
+            bStopping = true;
+        }
+        Stopping.notify_all();
         Server.stop();
         Thread.join();
     }
@@ -76,6 +103,13 @@ public:
         std::lock_guard Lock(Mutex);
         return Received.empty() ? FRecordedRequest{} : Received.back();
     }
+    // Waits until every request received has been answered to its end (or its answer given up,
+    // when the client left), so that the server holds nothing more of it; false after 10 s.
+    bool WaitUntilAnswered() const
+    {
+        std::unique_lock Lock(Mutex);
+        return Stopping.wait_for(Lock, std::chrono::seconds(10), [this] { return Answered == NumReceived; });
+    }
 
     // Answers Path with Body from now on (for bodies too long to put in a URL).
     void Serve(const std::string& Path, std::string Body)
@@ -89,7 +123,9 @@ private:
     {
         {
             std::lock_guard Lock(Mutex);
-            Received.push_back({Req.method, Req.target, Req.body, Req.headers});
+            ++NumReceived;
+            if (Mode == EMode::Recording)
+                Received.push_back({Req.method, Req.target, Req.body, Req.headers});
             if (const auto It = Served.find(Req.path); It != Served.end())
             {
                 Res.set_content(It->second, "application/json");
@@ -114,6 +150,31 @@ private:
                 return false; // the connection closes with the body cut off
             });
         }
+        else if (Path == "/endless")
+            Res.set_chunked_content_provider(
+                "application/octet-stream", [this](size_t Offset, httplib::DataSink& Sink) {
+                    const std::string Chunk(64 * 1024, 'x');
+                    if (Offset >= 32u << 20)
+                        Sink.done();
+                    return !IsStopping() && (Offset >= 32u << 20 || Sink.write(Chunk.data(), Chunk.size()));
+                });
+        else if (Path.starts_with("/paced/"))
+        {
+            const size_t Slash = Path.find('/', 7);
+            const std::string Piece(std::stoul(Path.substr(7, Slash - 7)), 'p');
+            const auto Pause = std::chrono::milliseconds(std::stoi(Path.substr(Slash + 1)));
+            auto Sent = std::make_shared<int>(0);
+            Res.set_chunked_content_provider("text/plain", [this, Piece, Pause, Sent](size_t, httplib::DataSink& Sink) {
+                if (!Sink.write(Piece.data(), Piece.size()))
+                    return false;
+                if (++*Sent == 25)
+                {
+                    Sink.done();
+                    return true;
+                }
+                return !WaitUnlessStopping(Pause);
+            });
+        }
         else if (Path.starts_with("/redirect/"))
         {
             Res.status = 302;
@@ -124,12 +185,28 @@ private:
             Res.set_content("ok", "text/plain");
     }
 
+    bool IsStopping() const
+    {
+        std::lock_guard Lock(Mutex);
+        return bStopping;
+    }
+    // The pace of a paced body: true when the server stops first.
+    bool WaitUnlessStopping(std::chrono::milliseconds Pause) const
+    {
+        std::unique_lock Lock(Mutex);
+        return Stopping.wait_for(Lock, Pause, [this] { return bStopping; });
+    }
+
     httplib::Server Server;
     int Port = 0;
     std::thread Thread;
     mutable std::mutex Mutex;
+    mutable std::condition_variable Stopping;
+    bool bStopping = false;
+    const EMode Mode;
     std::vector<FRecordedRequest> Received;
     std::map<std::string, std::string> Served;
+    size_t NumReceived = 0, Answered = 0;
 };
 
 // A loopback port that refuses connections: bound, never listening, held while this lives.
@@ -213,22 +290,58 @@ private:
     int Fillers[3] = {};
 };
 
-// Sets the HTTP module's timeouts for a scope.
-class FScopedHttpTimeouts
+// Sets the HTTP module's timeouts and limits for a scope; the defaults come back at its end.
+struct FHttpBounds
+{
+    float ConnectionSeconds = FHttpModule::DefaultConnectionTimeout;
+    float ActivitySeconds = FHttpModule::DefaultActivityTimeout;
+    int64 MaxResponseBytes = FHttpModule::DefaultMaxResponseBytes;
+    int64 LowSpeedBytes = FHttpModule::DefaultLowSpeedBytes;
+    float LowSpeedSeconds = FHttpModule::DefaultLowSpeedTime;
+};
+class FScopedHttpBounds
 {
 public:
-    FScopedHttpTimeouts(float ConnectionSeconds, float ActivitySeconds)
+    explicit FScopedHttpBounds(const FHttpBounds& Bounds) { Apply(Bounds); }
+    FScopedHttpBounds(float ConnectionSeconds, float ActivitySeconds)
+        : FScopedHttpBounds(FHttpBounds{.ConnectionSeconds = ConnectionSeconds, .ActivitySeconds = ActivitySeconds})
+    {}
+    ~FScopedHttpBounds() { Apply({}); }
+
+private:
+    static void Apply(const FHttpBounds& B)
     {
         FHttpModule& Http = FHttpModule::Get();
-        Http.SetHttpConnectionTimeout(ConnectionSeconds);
-        Http.SetHttpActivityTimeout(ActivitySeconds);
+        Http.SetHttpConnectionTimeout(B.ConnectionSeconds);
+        Http.SetHttpActivityTimeout(B.ActivitySeconds);
+        Http.SetHttpMaxResponseBytes(B.MaxResponseBytes);
+        Http.SetHttpLowSpeedLimit(B.LowSpeedBytes, B.LowSpeedSeconds);
     }
-    ~FScopedHttpTimeouts()
+};
+
+// Collects the engine log's lines for a scope (they still go nowhere else meanwhile).
+class FScopedLogCapture
+{
+public:
+    FScopedLogCapture()
     {
-        FHttpModule& Http = FHttpModule::Get();
-        Http.SetHttpConnectionTimeout(FHttpModule::DefaultConnectionTimeout);
-        Http.SetHttpActivityTimeout(FHttpModule::DefaultActivityTimeout);
+        FLog::SetSink([this](const FString& Category, ELogVerbosity, const FString& Line) {
+            Lines.push_back(Category + ": " + Line);
+        });
     }
+    ~FScopedLogCapture() { FLog::SetSink({}); }
+    // The captured lines that hold Text.
+    std::vector<FString> With(const FString& Text) const
+    {
+        std::vector<FString> Out;
+        for (const FString& Line : Lines)
+            if (Line.Contains(Text))
+                Out.push_back(Line);
+        return Out;
+    }
+
+private:
+    std::vector<FString> Lines;
 };
 
 // The plug-in's tests run on the engine's test world; its end collects what they made.

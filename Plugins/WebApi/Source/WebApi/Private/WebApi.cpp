@@ -1,6 +1,8 @@
 #include "WebApi.h"
 #include "HttpModule.h"
 #include "WebApiFilter.h"
+#include <algorithm>
+#include <limits>
 
 DEFINE_LOG_CATEGORY_STATIC(LogWebApi, Log, All);
 
@@ -255,7 +257,12 @@ void UWebApi::RaiseEndEvents(FHttpResponsePtr HttpResponse, bool bWasSuccessful)
     OnRequestCompleted.Broadcast(this, Response);
 }
 
-void UWebApi::OnHttpRequestProgress(FHttpRequestPtr, int32 SentBytes, int32 ReceivedBytes)
+// The event's counts are int32: a count past 2 GiB is reported as the largest int32, never as a
+// negative number.
+void UWebApi::OnHttpRequestProgress(FHttpRequestPtr, int64 SentBytes, int64 ReceivedBytes)
 {
-    OnRequestProgress.Broadcast(this, SentBytes, ReceivedBytes);
+    const auto Clamped = [](int64 Bytes) {
+        return static_cast<int32>(std::clamp<int64>(Bytes, 0, std::numeric_limits<int32>::max()));
+    };
+    OnRequestProgress.Broadcast(this, Clamped(SentBytes), Clamped(ReceivedBytes));
 }

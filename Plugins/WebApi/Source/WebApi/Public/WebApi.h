@@ -54,7 +54,7 @@ private:
     void OnHttpRequestCompleted(FHttpRequestPtr Request, FHttpResponsePtr Response, bool bWasSuccessful);
     void RaiseEndEvents(FHttpResponsePtr HttpResponse, bool bWasSuccessful);
     void ReleaseKeptAlive(uint32 EndedSerial);
-    void OnHttpRequestProgress(FHttpRequestPtr Request, int32 SentBytes, int32 ReceivedBytes);
+    void OnHttpRequestProgress(FHttpRequestPtr Request, int64 SentBytes, int64 ReceivedBytes);
     void SetUrlAndContent(UWebApiRequestBody* Request);
 
     bool bProcessingRequest = false;
