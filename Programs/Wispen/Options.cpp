@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 #include "ExitGames/LoadBalancing/Client.h"
 #include "RealtimeWire/Enet.h"
+#include "RealtimeWire/Wire.h"
 #include "TerminalText.h"
 #include "WispenNetworkManager.h"
 #include <algorithm>
@@ -136,7 +137,7 @@ std::vector<FOption> MakeTable()
          "5055 starts one); without it the service address is -PhotonNameServer="},
         {"-PhotonNameServer=host:port", "PhotonNameServer=", EValue::Endpoint, 0, 0, "",
          "with -online and no -server=: the realtime service's address (default "s +
-             ExitGames::LoadBalancing::DefaultServerAddress + ")"},
+             ExitGames::LoadBalancing::DefaultServerAddress + ":" + std::to_string(RealtimeWire::DefaultPort) + ")"},
         {"-PhotonAppId=id", "PhotonAppId=", EValue::Text, 0, 0, "",
          "the application identifier sent to the realtime service (both players must use the same)"},
         {"-gcinterval=S", "-gcinterval=", EValue::Seconds, 0, 0, "",
