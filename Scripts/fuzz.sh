@@ -14,7 +14,7 @@ mapfile -t targets < <(find build-fuzz -type f -executable -name '*Fuzz' | sort)
 for t in "${targets[@]}"; do
   echo "== $(basename "$t") ($runs runs) =="
   corpus=$(mktemp -d)
-  seeds=$(find Engine Platform Plugins Programs Source -type d -path "*/Fuzz/Corpus/$(basename "$t")" 2>/dev/null | head -n1)
+  seeds=$(find Engine Platform Plugins Programs Source -type d -path "*/Fuzz/Corpus/$(basename "$t")" 2>/dev/null | head -n1 || true)
   "$t" -runs="$runs" -max_len=4096 -max_total_time=300 "$corpus" ${seeds:+"$seeds"} 2>&1 | tail -n 2
   rm -rf "$corpus"
 done

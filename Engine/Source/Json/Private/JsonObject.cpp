@@ -7,7 +7,7 @@
 
 bool FJsonValueString::TryGetNumber(double& Out) const
 {
-    const std::string& S = Value.ToStdString();
+    const std::string_view S = Text;
     if (S.empty())
         return false;
     const char* End = S.data() + S.size();
@@ -21,9 +21,9 @@ bool FJsonValueString::TryGetNumber(double& Out) const
 
 bool FJsonValueString::TryGetBool(bool& Out) const
 {
-    if (Value.Equals("true"))
+    if (JsonText::SameName(Text, "true"))
         Out = true;
-    else if (Value.Equals("false"))
+    else if (JsonText::SameName(Text, "false"))
         Out = false;
     else
         return false;

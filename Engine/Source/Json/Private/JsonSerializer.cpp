@@ -167,8 +167,9 @@ private:
     size_t Kept = 0;
 };
 
-// The nodes of one parsed document share blocks of memory, handed out in order and given back
-// all at once when the last node is released (on whatever thread that happens).
+// The nodes of one parsed document and the texts of its strings share blocks of memory, handed
+// out in order and given back all at once when the last node is released (on whatever thread
+// that happens).
 class FNodeArena
 {
 public:
@@ -185,16 +186,15 @@ public:
         }
     }
 
+    // A node, released on its own later.
     void* Allocate(size_t Size)
     {
-        Size = (Size + Align - 1) & ~(Align - 1);
-        if (static_cast<size_t>(End - Cursor) < Size)
-            AddBlock(Size);
-        void* P = Cursor;
-        Cursor += Size;
         ++Allocated;
-        return P;
+        return Take(Size, Align);
     }
+
+    // Bytes that go with the arena.
+    char* AllocateText(size_t Size) { return static_cast<char*>(Take(Size, 1)); }
 
     // Called once the document is built: from then on the arena lives as long as its nodes.
     void Seal()
@@ -221,6 +221,18 @@ private:
     static constexpr size_t Header = (sizeof(FBlock) + Align - 1) & ~(Align - 1);
     // Nodes released while the document is still being built count down from here.
     static constexpr _Atomic_word Building = _Atomic_word{1} << 30;
+
+    void* Take(size_t Size, size_t Alignment)
+    {
+        char* P = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(Cursor) + Alignment - 1) & ~(Alignment - 1));
+        if (!Cursor || P > End || static_cast<size_t>(End - P) < Size)
+        {
+            AddBlock(Size);
+            P = Cursor;
+        }
+        Cursor = P + Size;
+        return P;
+    }
 
     void AddBlock(size_t Size)
     {
@@ -274,6 +286,7 @@ void LogTooDeep(const char* What)
 // its next level is entered. Fields and items collect on stacks shared by all levels, so each
 // object and array is allocated once at its final size; a name waits there as a view of the
 // parser's copy (valid for the whole document) and is copied once, into its place in the object.
+// A string's text is copied into the document's arena, so reading a text needs no allocation.
 struct FJsonReader
 {
     std::vector<std::pair<std::string_view, FJsonValuePtr>> FieldStack;
@@ -337,7 +350,9 @@ private:
             std::string_view Text;
             if (Value.get_string().get(Text))
                 return false;
-            Out = Make<FJsonValueString>(FString(Text));
+            char* const Kept = Arena->AllocateText(Text.size());
+            std::copy(Text.begin(), Text.end(), Kept);
+            Out = Make<FJsonValueString>(std::string_view(Kept, Text.size()), FJsonValueString::FKept());
             return true;
         }
         case ondemand::json_type::number:
@@ -616,7 +631,7 @@ private:
         }
         switch (V->Type)
         {
-        case EJson::String: WriteString(static_cast<const FJsonValueString&>(*V).Value.ToStdString()); return;
+        case EJson::String: WriteString(static_cast<const FJsonValueString&>(*V).GetText()); return;
         case EJson::Number:
         {
             const double D = static_cast<const FJsonValueNumber&>(*V).Value;

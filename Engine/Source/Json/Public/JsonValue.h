@@ -1,6 +1,7 @@
 #pragma once
 #include "CoreMinimal.h"
 #include <memory>
+#include <string_view>
 
 class FJsonObject;
 class FJsonValue;
@@ -59,15 +60,34 @@ public:
 class FJsonValueString final : public FJsonValue
 {
 public:
-    explicit FJsonValueString(FString InValue) : Value(std::move(InValue)) { Type = EJson::String; }
+    // The reader's kind of value: its text stays in the memory of its document, which lives as long
+    // as any of the document's values.
+    class FKept
+    {
+        friend struct FJsonReader;
+        FKept() = default;
+    };
+
+    explicit FJsonValueString(FString InValue) : Owned(std::move(InValue)), Text(Owned.ToStdString())
+    {
+        Type = EJson::String;
+    }
+    FJsonValueString(std::string_view InText, FKept) : Text(InText) { Type = EJson::String; }
+    FJsonValueString(const FJsonValueString&) = delete; // Text may point into Owned
+    FJsonValueString& operator=(const FJsonValueString&) = delete;
+
     bool TryGetString(FString& Out) const override
     {
-        Out = Value;
+        Out = FString(Text);
         return true;
     }
     bool TryGetNumber(double& Out) const override;
     bool TryGetBool(bool& Out) const override;
-    FString Value;
+    std::string_view GetText() const { return Text; } // valid as long as this value
+
+private:
+    FString Owned;
+    std::string_view Text;
 };
 
 class FJsonValueNumber final : public FJsonValue

@@ -225,3 +225,23 @@ TEST(WebApiJsonEdges, LoneValuesReadWithoutTrailingText)
         }
     }
 }
+
+TEST(WebApiJsonEdges, ValuesOutliveTheirDocument)
+{
+    // A value kept from a document reads the same after the rest of the document is gone.
+    FJsonObjectPtr O;
+    ASSERT_TRUE(FJsonSerializer::Deserialize(
+        FString(R"({"text": "longer than any short string \u00e9", "list": ["x", "a text of some length"]})"), O));
+    const FJsonValuePtr Text = O->TryGetField("text");
+    const FJsonValuePtr List = O->TryGetField("list");
+    O.reset();
+    FJsonObjectPtr Next; // the reader's buffers now hold another document
+    ASSERT_TRUE(FJsonSerializer::Deserialize(FString(R"({"other": "quite another text of the same length!!"})"), Next));
+    FString S;
+    ASSERT_TRUE(Text && Text->TryGetString(S));
+    EXPECT_EQ(S, "longer than any short string \xc3\xa9");
+    const TArray<FJsonValuePtr>* Items = nullptr;
+    ASSERT_TRUE(List && List->TryGetArray(Items) && Items->Num() == 2);
+    EXPECT_TRUE((*Items)[1]->TryGetString(S));
+    EXPECT_EQ(S, "a text of some length");
+}
