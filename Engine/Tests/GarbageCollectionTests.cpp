@@ -3,6 +3,7 @@
 #include "Delegates.h"
 #include "TestWorld.h"
 #include "UnrealClient.h"
+#include <functional>
 
 // Objects that hold others in every reflected way the collector follows, and a recorder that
 // is only ever bound weakly.
@@ -199,6 +200,81 @@ TEST(GarbageCollection, WeakPointersAndDelegateBindingsDoNotKeepAnObjectAndReadU
     Multicast.Broadcast(4); // skips the gone binding
     Shots.Broadcast(1, 1, {FColor(0, 0, 0, 255)});
     EXPECT_EQ(Shots.NumBindings(), 0);
+}
+
+namespace
+{
+// A receiver that records its name and may act on other bindings while it runs.
+class UGcBroadcastProbe : public UObject
+{
+    UCLASS_BODY(UGcBroadcastProbe, UObject)
+public:
+    FString Tag;
+    TArray<FString>* Log = nullptr;
+    std::function<void()> OnReceive;
+    void Receive(int32 value)
+    {
+        Log->Add(Tag + FString::FromInt(value));
+        if (OnReceive)
+            OnReceive();
+    }
+};
+} // namespace
+IMPLEMENT_CLASS(UGcBroadcastProbe);
+void UGcBroadcastProbe::Register(TClassBuilder<UGcBroadcastProbe>& B)
+{
+    B.Function<&UGcBroadcastProbe::Receive>("Receive", {"value"});
+}
+
+TEST(GarbageCollection, ABroadcastCallsTheLiveBindingsItStartedWith)
+{
+    FTestWorld W;
+    TArray<FString> Log;
+    const auto Probe = [&](const char* Tag) {
+        auto* P = NewObject<UGcBroadcastProbe>();
+        P->AddToRoot();
+        P->Tag = Tag;
+        P->Log = &Log;
+        return P;
+    };
+    UGcBroadcastProbe *A = Probe("a"), *B = Probe("b"), *C = Probe("c");
+    FGcTestMulticast D;
+
+    // Added during a broadcast: called from the next one on.
+    D.AddDynamic(A, &UGcBroadcastProbe::Receive);
+    A->OnReceive = [&] { D.AddDynamic(B, &UGcBroadcastProbe::Receive); };
+    D.Broadcast(1);
+    EXPECT_EQ(Log, (TArray<FString>{"a1"}));
+    A->OnReceive = nullptr;
+    D.Broadcast(2);
+    EXPECT_EQ(Log, (TArray<FString>{"a1", "a2", "b2"}));
+
+    // Removed, or marked for destruction, during a broadcast before its turn: not called.
+    D.AddDynamic(C, &UGcBroadcastProbe::Receive);
+    A->OnReceive = [&] { D.RemoveDynamic(B, &UGcBroadcastProbe::Receive); };
+    B->OnReceive = [&] { C->MarkPendingKill(); };
+    Log.Empty();
+    D.Broadcast(3);
+    EXPECT_EQ(Log, (TArray<FString>{"a3", "c3"}));
+    A->OnReceive = [&] { C->MarkPendingKill(); };
+    Log.Empty();
+    D.Broadcast(4);
+    EXPECT_EQ(Log, (TArray<FString>{"a4"}));
+    EXPECT_EQ(D.NumBindings(), 1);
+
+    // Collected, and its slot taken by a new object of the same class: the binding is gone and
+    // the newcomer is not called in its place.
+    A->RemoveFromRoot();
+    const int32 Slot = A->GetUniqueID();
+    CollectGarbage();
+    UGcBroadcastProbe* Newcomer = Probe("n");
+    ASSERT_EQ(Newcomer->GetUniqueID(), Slot); // the freed slot is the next one given out
+    Log.Empty();
+    D.Broadcast(5);
+    EXPECT_TRUE(Log.empty());
+    EXPECT_EQ(D.NumBindings(), 0);
+    for (UGcBroadcastProbe* P : {B, C, Newcomer})
+        P->RemoveFromRoot();
 }
 
 TEST(GarbageCollection, AnObjectDestroyedInsideItsOwnCallFinishesItAndIsFreedAfterwards)

@@ -93,18 +93,6 @@ UFunction* UObject::FindFunction(FName Name) const
     return ClassPrivate ? ClassPrivate->FindFunctionByName(Name) : nullptr;
 }
 
-void UObject::ProcessEvent(UFunction* Function, void* Parms)
-{
-    if (!Function)
-        return;
-    FObjectCallScope Running(this);
-    if (const FContentOverride* O = ClassPrivate->FindContentOverride(Function->Name);
-        O && O->ParamsType == Function->ParamsType)
-        O->Invoke(this, Parms);
-    else if (Function->Native)
-        Function->Native(this, Parms);
-}
-
 bool IsValid(const UObject* Object) { return Object && !Object->IsPendingKill(); }
 
 GUObjectArray::FSlotView GUObjectArray::GSlots;

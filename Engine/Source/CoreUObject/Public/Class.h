@@ -109,6 +109,9 @@ public:
     const TArray<UFunction*>& GetOwnFunctions() const { return FunctionList; }
     const TArray<UClass*>& GetInterfaces() const { return Interfaces; }
 
+    // Whether content may implement this class's events (it is a content class); when not, a
+    // reflected call goes straight to the native body.
+    bool HasContentOverrides() const { return bAnyContentOverride; }
     // The content implementation of an event, searched from this class up; null when none.
     const FContentOverride* FindContentOverride(FName EventName) const
     {
@@ -174,6 +177,24 @@ private:
     mutable std::unordered_map<FName, UFunction*> FunctionCache;
     mutable std::unordered_map<FName, const FContentOverride*> OverrideCache;
 };
+
+inline void UObject::ProcessEvent(UFunction* Function, void* Parms)
+{
+    if (!Function)
+        return;
+    FObjectCallScope Running(this);
+    if (ClassPrivate->HasContentOverrides()) [[unlikely]]
+    {
+        const FContentOverride* O = ClassPrivate->FindContentOverride(Function->Name);
+        if (O && O->ParamsType == Function->ParamsType)
+        {
+            O->Invoke(this, Parms);
+            return;
+        }
+    }
+    if (Function->Native)
+        Function->Native(this, Parms);
+}
 
 template<typename T>
 class TSubclassOf

@@ -17,6 +17,7 @@ struct FScriptDelegateBinding
     TWeakObjectPtr<UObject> Object;
     FName FunctionName;
     UFunction* Function = nullptr;
+    UObject* Target = nullptr; // the address Object was made from: a broadcast reads it through Object.Get(Target)
     bool operator==(const FScriptDelegateBinding& O) const
     {
         return Object == O.Object && FunctionName == O.FunctionName;
@@ -63,7 +64,7 @@ public:
         if (!F)
             return false;
         RemoveIf([](const FScriptDelegateBinding& B) { return !B.Object.IsValid(); });
-        FScriptDelegateBinding Binding{Object, Name, F};
+        FScriptDelegateBinding Binding{Object, Name, F, Object};
         if (!Bindings.Contains(Binding))
             Bindings.Add(Binding);
         return true;
@@ -97,8 +98,8 @@ public:
         {
             const FScriptDelegateBinding& B = Bindings[I];
             UFunction* F = B.Function;
-            UObject* Object = B.Object.Get();
-            if (!Object || !F)
+            UObject* Object = F ? B.Object.Get(B.Target) : nullptr;
+            if (!Object)
             {
                 bRemovedDuringBroadcast = true;
                 continue;

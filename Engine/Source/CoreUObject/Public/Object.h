@@ -61,8 +61,10 @@ public:
     // Reflection: the function of that name on this object's class (content first), or null.
     UFunction* FindFunction(FName Name) const;
     // Runs a reflected function with a parameter block built for its signature:
-    // the content implementation when there is one, else the native body, else nothing.
-    virtual void ProcessEvent(UFunction* Function, void* Parms);
+    // the content implementation when there is one, else the native body, else nothing. It is
+    // the one dispatch of every reflected call and delegate broadcast, so it is inline (defined in
+    // Class.h, which every caller includes for UFunction) and not virtual: nothing overrides it.
+    void ProcessEvent(UFunction* Function, void* Parms);
 
 private:
     friend struct FObjectConstruction;
@@ -141,6 +143,13 @@ public:
     {
         UObject* O = Index == INDEX_NONE ? nullptr : GUObjectArray::Resolve(Index, Serial);
         return O && !O->IsPendingKill() ? static_cast<T*>(O) : nullptr;
+    }
+    // Get, for a caller that kept the address this pointer was made from: the slot's serial alone
+    // tells whether that object is still there (the address is read only when it is).
+    T* Get(T* Known) const
+    {
+        return Index != INDEX_NONE && GUObjectArray::SerialOf(Index) == Serial && !Known->IsPendingKill() ? Known
+                                                                                                          : nullptr;
     }
     bool IsValid() const { return Get() != nullptr; }
     bool IsStale() const { return Index != INDEX_NONE && Get() == nullptr; }

@@ -151,13 +151,16 @@ private:
             });
         }
         else if (Path == "/endless")
-            Res.set_chunked_content_provider(
-                "application/octet-stream", [this](size_t Offset, httplib::DataSink& Sink) {
-                    const std::string Chunk(64 * 1024, 'x');
-                    if (Offset >= 32u << 20)
-                        Sink.done();
-                    return !IsStopping() && (Offset >= 32u << 20 || Sink.write(Chunk.data(), Chunk.size()));
-                });
+            Res.set_chunked_content_provider("application/octet-stream",
+                                             [this](size_t Offset, httplib::DataSink& Sink) {
+                                                 if (Offset >= 32u << 20)
+                                                 {
+                                                     Sink.done();
+                                                     return true;
+                                                 }
+                                                 const std::string Chunk(64 * 1024, 'x');
+                                                 return !IsStopping() && Sink.write(Chunk.data(), Chunk.size());
+                                             });
         else if (Path.starts_with("/paced/"))
         {
             const size_t Slash = Path.find('/', 7);
@@ -319,7 +322,7 @@ private:
     }
 };
 
-// Collects the engine log's lines for a scope (they still go nowhere else meanwhile).
+// Collects the engine log's lines for a scope, in place of writing them to stderr.
 class FScopedLogCapture
 {
 public:
