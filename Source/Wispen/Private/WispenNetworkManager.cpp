@@ -138,9 +138,26 @@ double AWispenNetworkManager::GetSecondsSinceOpponentHeard() const
     return std::max(0.0, (GetWorld() ? GetWorld()->GetTimeSeconds() : 0.0) - OpponentHeardAt);
 }
 
+double AWispenNetworkManager::GetServerSilenceSeconds() const
+{
+    return photonClient ? photonClient->getServerSilence() / 1000.0 : 0.0;
+}
+
+double AWispenNetworkManager::GetServerTimeoutSeconds() const
+{
+    return (photonClient ? photonClient->getDisconnectTimeout() : TimeoutMs()) / 1000.0;
+}
+
+int32 AWispenNetworkManager::GetUnansweredRequests() const
+{
+    const uint64 Answered = networkListener ? networkListener->receivedResponses : 0;
+    return SentRequests > Answered ? static_cast<int32>(std::min<uint64>(SentRequests - Answered, INT32_MAX)) : 0;
+}
+
 void AWispenNetworkManager::PhotonConnect(const FString playerName, FPhotonEventResult callback)
 {
     listeningForWatingPlayer = false;
+    SentRequests = 0;
     std::srand(static_cast<unsigned>(FPlatformMisc::GetTickCount64()));
     if (photonClient)
         photonClient->disconnect();
@@ -339,7 +356,9 @@ void AWispenNetworkManager::Send(uint8 EventCode, const TArgs& Args)
 {
     if (OfflineMode || !photonClient)
         return;
-    photonClient->opRaiseEvent(true, Encode(Args), EventCode, LoadBalancing::RaiseEventOptions());
+    if (photonClient->opRaiseEvent(true, Encode(Args), EventCode, LoadBalancing::RaiseEventOptions()) &&
+        EventCode == CODE_REQ)
+        ++SentRequests;
 }
 
 #define WISPEN_DEFINE_SENDERS(Name, Parameters, Arguments)                                                             \

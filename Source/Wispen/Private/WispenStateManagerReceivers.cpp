@@ -253,7 +253,10 @@ void AWispenStateManager::OnReceivePublish(ExitGames::Common::Hashtable table)
         if (FPlayerInfoCommand A; RemotePlayerInfo && Decode(table, A))
             RemotePlayerInfo->PlayerNumber = A.PlayerNumber;
         break;
-    case COM_HMD_DATA: HmdDataReceivedEvent(ReadHmdData(table)); break;
+    case COM_HMD_DATA:
+        bOpponentSendsSamples = true;
+        HmdDataReceivedEvent(ReadHmdData(table));
+        break;
     default: UnknownCommand(); break;
     }
 }

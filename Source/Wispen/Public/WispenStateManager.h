@@ -51,6 +51,12 @@ public:
     void OnReceiveResponse(ExitGames::Common::Hashtable table);
     void OnReceivePublish(ExitGames::Common::Hashtable table);
 
+    // Online: how long this machine has waited on the opponent without hearing from it, in
+    // seconds: for the opponent's part of a start handshake, for the answer to a request it sent,
+    // or for the next headset sample once the opponent sends them. -1 while it waits on nothing:
+    // offline, alone in the room, or while the opponent may simply be thinking.
+    double GetSecondsWaitingOnOpponent();
+
     // The player whose move is running or due; the battle AI sets it for its own moves.
     int32 TurnPlayerNumber = 0;
     // A command of the peer was refused (EventOnOpponentCheated).
@@ -170,4 +176,9 @@ protected:
     // This machine plays player 1: offline, or as the master client.
     bool LocalIsPlayer1();
     bool IsQueueEmpty() const { return QueueHead->Next == nullptr; }
+
+    // Whether this machine waits on the opponent now, and since when (world time; -1 while not).
+    bool IsWaitingOnOpponent();
+    double WaitingOnOpponentSince = -1;
+    bool bOpponentSendsSamples = false; // a headset sample has come from the opponent
 };
