@@ -9,6 +9,10 @@
                   at the smallest size that shows the board
   online-ctrl-s   online, Ctrl-S typed and Ctrl-Q 7 s later: the match goes on, both players finish
   online-no-read  online, the terminal not read at all for 7 s: the match goes on, both finish
+  server-silent   online, the server process stopped (SIGSTOP): the status says the server is not
+                  answering; continued (SIGCONT): the line goes, and the match goes on to its end
+  opponent-silent online, the opponent's process (with a headset) stopped: the status says the
+                  opponent is not answering; continued: the line goes, the match goes on to its end
 
 Usage: TerminalSession.py <case> <Wispen> <RealtimeServer>. Every wait is bounded; every process
 started here is ended by its pid."""
@@ -42,12 +46,12 @@ def one_line_after_restore(game, pattern):
 
 
 class Server:
-    """The local realtime server on a free loopback port; peers silent for 3 s are dropped."""
+    """The local realtime server on a free loopback port; peers silent for timeout_ms are dropped."""
 
-    def __init__(self, workdir):
+    def __init__(self, workdir, timeout_ms=3000):
         self.log = open(os.path.join(workdir, "server.log"), "w+")
-        self.proc = subprocess.Popen([SERVER, "--port", "0", "--timeout-ms", "3000", "--stats-interval-ms", "200"],
-                                     stdout=self.log, stderr=subprocess.STDOUT)
+        self.proc = subprocess.Popen([SERVER, "--port", "0", "--timeout-ms", str(timeout_ms), "--stats-interval-ms",
+                                      "200"], stdout=self.log, stderr=subprocess.STDOUT)
         deadline = time.monotonic() + WAIT
         self.endpoint = None
         while self.endpoint is None:
@@ -249,6 +253,64 @@ def no_read(game, opponent):
     print("not read for %.0f s: %d bytes waited in the terminal" % (FREEZE, struct.unpack("i", waiting)[0]))
 
 
+def last_frame(game):
+    """The newest whole picture on the screen: from its move home to its clearing of the rest."""
+    end = game.out.rfind(b"\x1b[J")
+    start = game.out.rfind(b"\x1b[H", 0, end)
+    return game.out[start:end] if start >= 0 else b""
+
+
+def read_until_gone(game, what, wait=WAIT):
+    """Reads until a whole picture no longer shows what."""
+    deadline = time.monotonic() + wait
+    while what in last_frame(game):
+        check(time.monotonic() < deadline, "%r still on the screen after %.0f s" % (what, wait))
+        game.read_some(0.2)
+
+
+def case_silence(slave, master, silent):
+    """Online, the server or the opponent stopped for as long as the status takes to say so, then
+    continued. Ten-second timeouts everywhere, so that the stop drops no one."""
+    workdir = tempfile.mkdtemp()
+    server = Server(workdir, timeout_ms=10000)
+    timeout = "-PhotonTimeoutMs=10000"
+    opponent = None
+    game = None
+    try:
+        game = Game(slave, master, [GAME, "-autoplay", "-online", "-server=" + server.endpoint, timeout])
+        game.read_until(b"waiting for an opponent")
+        opponent_log = open(os.path.join(workdir, "opponent.log"), "w+")
+        opponent = subprocess.Popen([GAME, "-headless", "-autoplay", "-online", "-server=" + server.endpoint, timeout,
+                                     "-headset=simulated"], stdout=opponent_log, stderr=subprocess.STDOUT)
+        game.read_until(b"Setting up the match", wait=60)
+        stopped = server.proc if silent == "server" else opponent
+        line = b"The realtime server is not answering" if silent == "server" else b"The opponent is not answering"
+        mark = len(game.out)
+        t0 = time.monotonic()
+        os.kill(stopped.pid, signal.SIGSTOP)
+        try:
+            game.read_until(line, mark, wait=8)
+            shown = time.monotonic() - t0
+        finally:
+            os.kill(stopped.pid, signal.SIGCONT)
+        read_until_gone(game, line)
+        print("%s stopped: %s shown after %.1f s, gone %.1f s after the stop" %
+              (silent, line.decode(), shown, time.monotonic() - t0))
+        code = game.exit_code(wait=120)
+        opponent_code = opponent.wait(60)
+        mine = one_line_after_restore(game, r"Wispen: You (win|lose): .+")
+        print("on the terminal: exit %d, %s; the opponent: exit %d" % (code, mine, opponent_code))
+        check(code == 0 and opponent_code == 0, "the match did not go on to its end")
+    finally:
+        if game:
+            game.kill()
+        if opponent and opponent.poll() is None:
+            opponent.kill()
+            opponent.wait(WAIT)
+        server.stop()
+        os.tcsetpgrp(slave, os.getpgrp())
+
+
 def main():
     if CASE == "lost-terminal":
         try:
@@ -263,6 +325,8 @@ def main():
         "small-window": case_small_window,
         "online-ctrl-s": lambda s, m: case_online(s, m, ctrl_s),
         "online-no-read": lambda s, m: case_online(s, m, no_read),
+        "server-silent": lambda s, m: case_silence(s, m, "server"),
+        "opponent-silent": lambda s, m: case_silence(s, m, "opponent"),
     }
     if CASE not in runs:
         print("unknown case", CASE)
