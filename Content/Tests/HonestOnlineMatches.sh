@@ -18,20 +18,10 @@ for m in $(seq "$matches"); do
   play "m${m}b"
 done
 
-status=0
 for m in $(seq "$matches"); do
-  for side in a b; do
-    finish "m$m$side" 120
-    rc=$(eval echo "\$rc_m$m$side")
-    [ "$rc" = 0 ] || { echo "match $m, game $side ended with code $rc"; status=1; }
-  done
-done
-[ "$status" -eq 0 ] || fail "a game did not end with code 0"
-for m in $(seq "$matches"); do
-  a=$(result "m${m}a")
-  b=$(result "m${m}b")
-  echo "match $m: ${a:-no result} / ${b:-no result}"
-  { [ -n "$a" ] && [ -n "$b" ] && [ "$a" != "$b" ]; } || fail "match $m has no single winner"
+  finish "m${m}a" 120
+  finish "m${m}b" 10
+  check_one_winner "m${m}a" "m${m}b"
 done
 if grep -l 'Refused \|rules do not allow' "$dir"/m*.log; then
   fail "an honest command was refused"

@@ -21,12 +21,8 @@ shifted)
   play b -clockshift="$5"
   finish a 150
   finish b 10
-  [ "$rc_a" = 0 ] || fail "the first game exited with $rc_a"
-  [ "$rc_b" = 0 ] || fail "the second game exited with $rc_b"
-  ra=$(result a)
-  rb=$(result b)
-  echo "clocks $4 s and $5 s: first ${ra:-no result}; second ${rb:-no result}"
-  [ -n "$ra" ] && [ -n "$rb" ] && [ "$ra" != "$rb" ] || fail "not one winner and one loser"
+  echo "clocks $4 s and $5 s"
+  check_one_winner a b
   ;;
 refused)
   start_server server --max-app-id-bytes 8

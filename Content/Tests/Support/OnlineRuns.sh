@@ -7,6 +7,7 @@
 #   finish NAME SECONDS              waits for the game, at most SECONDS: rc_NAME is its exit code (124 on time-out)
 #   wait_for NAME TEXT SECONDS       until the log NAME holds TEXT; false after SECONDS
 #   result NAME                      the game's result ("You win", "You lose"), or nothing
+#   check_one_winner A B             both games exited with 0, one won and the other lost
 #   fail TEXT                        says why, shows the end of each log, exits 1
 dir=$(mktemp -d)
 spid=
@@ -80,3 +81,14 @@ finish() {
 }
 
 result() { grep -o 'You \(win\|lose\)' "$dir/$1.log" | head -n 1; }
+
+check_one_winner() {
+  local name ra rb
+  for name in "$1" "$2"; do
+    [ "$(eval echo "\$rc_$name")" = 0 ] || fail "the game $name exited with $(eval echo "\$rc_$name")"
+  done
+  ra=$(result "$1")
+  rb=$(result "$2")
+  echo "$1: ${ra:-no result}; $2: ${rb:-no result}"
+  [ -n "$ra" ] && [ -n "$rb" ] && [ "$ra" != "$rb" ] || fail "$1 and $2: not one winner and one loser"
+}

@@ -23,13 +23,7 @@ start_lifecycle_server() { start_server server --timeout-ms 3000; }
 check_match() {
   finish a 150
   finish b 10
-  [ "$rc_a" = 0 ] || fail "the first game exited with $rc_a"
-  [ "$rc_b" = 0 ] || fail "the second game exited with $rc_b"
-  local ra rb
-  ra=$(result a)
-  rb=$(result b)
-  echo "first: ${ra:-no result}; second: ${rb:-no result}"
-  [ -n "$ra" ] && [ -n "$rb" ] && [ "$ra" != "$rb" ] || fail "not one winner and one loser"
+  check_one_winner a b
   # Each side's story tells the other's moves with the same squares and captures as its own.
   for pair in "a b" "b a"; do
     set -- $pair

@@ -14,9 +14,4 @@ wait_for a 'Waiting for an opponent' 10 || fail "the first player did not wait"
 play b
 finish a 120
 finish b 10
-[ "$rc_a" = 0 ] || fail "first game failed ($rc_a)"
-[ "$rc_b" = 0 ] || fail "second game failed ($rc_b)"
-a=$(result a)
-b=$(result b)
-echo "first: ${a:-no result}; second: ${b:-no result}"
-[ -n "$a" ] && [ -n "$b" ] && [ "$a" != "$b" ] || fail "not one winner and one loser"
+check_one_winner a b

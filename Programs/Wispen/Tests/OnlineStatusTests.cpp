@@ -24,9 +24,8 @@ protected:
     // Both in the room, and the meeting over.
     void Met()
     {
-        ASSERT_TRUE(Until([&] {
-            return Network()->GetPlayerNum() == 2 && W.First<AMatchDirector>()->MeetingSecondsLeft() < 0;
-        }));
+        ASSERT_TRUE(Until(
+            [&] { return Network()->GetPlayerNum() == 2 && W.First<AMatchDirector>()->MeetingSecondsLeft() < 0; }));
     }
     // The peer as master brings the match to its first turn (its own), answering every request.
     void PeerStartsTheGame()

@@ -199,41 +199,68 @@ def case_small_window(slave, master):
         os.tcsetpgrp(slave, os.getpgrp())
 
 
-def case_online(slave, master, freeze):
-    workdir = tempfile.mkdtemp()
-    server = Server(workdir)
-    opponent = None
-    game = None
-    try:
-        cooked = modes(slave)
-        game = Game(slave, master, [GAME, "-autoplay", "-online", "-server=" + server.endpoint])
-        # The wait for an opponent counts down.
-        first = game.read_until(b"waiting for an opponent, 59 s left")
-        game.read_until(b"waiting for an opponent, 58 s left", first)
-        opponent_log = open(os.path.join(workdir, "opponent.log"), "w+")
-        opponent = subprocess.Popen([GAME, "-headless", "-autoplay", "-online", "-server=" + server.endpoint],
-                                    stdout=opponent_log, stderr=subprocess.STDOUT)
-        # From the moment both are in the room, for longer than the peer timeout.
-        game.read_until(b"Setting up the match", wait=60)
-        freeze(game, opponent)
-        code = game.exit_code(wait=120)
-        opponent_code = opponent.wait(60)
-        opponent_log.seek(0)
-        theirs = re.search(r"You (win|lose)", opponent_log.read())
-        mine = one_line_after_restore(game, r"Wispen: You (win|lose): .+")
+class OnlineRun:
+    """The game on the terminal and a headless opponent, both unattended, through a fresh server
+    whose peers time out after timeout_ms; each started by start, all ended by their pids when the
+    run is left."""
+
+    def __init__(self, slave, master, timeout_ms=3000):
+        self.slave, self.master = slave, master
+        self.workdir = tempfile.mkdtemp()
+        self.server = Server(self.workdir, timeout_ms)
+        self.game = None
+        self.opponent = None
+
+    def __enter__(self):
+        return self
+
+    def start_game(self, *extra):
+        self.game = Game(self.slave, self.master,
+                         [GAME, "-autoplay", "-online", "-server=" + self.server.endpoint] + list(extra))
+        return self.game
+
+    def start_opponent(self, *extra):
+        self.opponent_log = open(os.path.join(self.workdir, "opponent.log"), "w+")
+        self.opponent = subprocess.Popen([GAME, "-headless", "-autoplay", "-online", "-server=" + self.server.endpoint]
+                                         + list(extra), stdout=self.opponent_log, stderr=subprocess.STDOUT)
+        return self.opponent
+
+    def finish(self):
+        """Both play to the end: exit 0 each, one winner and one loser. Returns the terminal's last line."""
+        code = self.game.exit_code(wait=120)
+        opponent_code = self.opponent.wait(60)
+        self.opponent_log.seek(0)
+        theirs = re.search(r"You (win|lose)", self.opponent_log.read())
+        mine = one_line_after_restore(self.game, r"Wispen: You (win|lose): .+")
         print("on the terminal: exit %d, %s; the opponent: exit %d, %s"
               % (code, mine, opponent_code, theirs.group(0) if theirs else "no result"))
         check(code == 0 and opponent_code == 0, "the match did not go on to its end")
         check(theirs and theirs.group(0) not in mine, "not one winner and one loser")
+        return mine
+
+    def __exit__(self, *_):
+        if self.game:
+            self.game.kill()
+        if self.opponent and self.opponent.poll() is None:
+            self.opponent.kill()
+            self.opponent.wait(WAIT)
+        self.server.stop()
+        os.tcsetpgrp(self.slave, os.getpgrp())
+
+
+def case_online(slave, master, freeze):
+    with OnlineRun(slave, master) as run:
+        cooked = modes(slave)
+        game = run.start_game()
+        # The wait for an opponent counts down.
+        first = game.read_until(b"waiting for an opponent, 59 s left")
+        game.read_until(b"waiting for an opponent, 58 s left", first)
+        opponent = run.start_opponent()
+        # From the moment both are in the room, for longer than the peer timeout.
+        game.read_until(b"Setting up the match", wait=60)
+        freeze(game, opponent)
+        run.finish()
         check(modes(slave) == cooked, "the terminal's modes were not restored")
-    finally:
-        if game:
-            game.kill()
-        if opponent and opponent.poll() is None:
-            opponent.kill()
-            opponent.wait(WAIT)
-        server.stop()
-        os.tcsetpgrp(slave, os.getpgrp())
 
 
 def ctrl_s(game, opponent):
@@ -271,19 +298,13 @@ def read_until_gone(game, what, wait=WAIT):
 def case_silence(slave, master, silent):
     """Online, the server or the opponent stopped for as long as the status takes to say so, then
     continued. Ten-second timeouts everywhere, so that the stop drops no one."""
-    workdir = tempfile.mkdtemp()
-    server = Server(workdir, timeout_ms=10000)
     timeout = "-PhotonTimeoutMs=10000"
-    opponent = None
-    game = None
-    try:
-        game = Game(slave, master, [GAME, "-autoplay", "-online", "-server=" + server.endpoint, timeout])
+    with OnlineRun(slave, master, timeout_ms=10000) as run:
+        game = run.start_game(timeout)
         game.read_until(b"waiting for an opponent")
-        opponent_log = open(os.path.join(workdir, "opponent.log"), "w+")
-        opponent = subprocess.Popen([GAME, "-headless", "-autoplay", "-online", "-server=" + server.endpoint, timeout,
-                                     "-headset=simulated"], stdout=opponent_log, stderr=subprocess.STDOUT)
+        opponent = run.start_opponent(timeout, "-headset=simulated")
         game.read_until(b"Setting up the match", wait=60)
-        stopped = server.proc if silent == "server" else opponent
+        stopped = run.server.proc if silent == "server" else opponent
         line = b"The realtime server is not answering" if silent == "server" else b"The opponent is not answering"
         mark = len(game.out)
         t0 = time.monotonic()
@@ -296,19 +317,7 @@ def case_silence(slave, master, silent):
         read_until_gone(game, line)
         print("%s stopped: %s shown after %.1f s, gone %.1f s after the stop" %
               (silent, line.decode(), shown, time.monotonic() - t0))
-        code = game.exit_code(wait=120)
-        opponent_code = opponent.wait(60)
-        mine = one_line_after_restore(game, r"Wispen: You (win|lose): .+")
-        print("on the terminal: exit %d, %s; the opponent: exit %d" % (code, mine, opponent_code))
-        check(code == 0 and opponent_code == 0, "the match did not go on to its end")
-    finally:
-        if game:
-            game.kill()
-        if opponent and opponent.poll() is None:
-            opponent.kill()
-            opponent.wait(WAIT)
-        server.stop()
-        os.tcsetpgrp(slave, os.getpgrp())
+        run.finish()
 
 
 def main():

@@ -554,12 +554,7 @@ void AWispenGameManager::UseItem(int32 target, int32 p1, int32 p2, bool isRPC)
 }
 
 // Only ABattleAITypeB actors are searched; a null result is not kept.
-ABattleAITypeB* AWispenGameManager::getBattleAI()
-{
-    if (!BattleAIRef)
-        BattleAIRef = FindActorOfClass<ABattleAITypeB>(ASelvarActorUtil::Instance);
-    return BattleAIRef.Get();
-}
+ABattleAITypeB* AWispenGameManager::getBattleAI() { return CachedActorOfClass(BattleAIRef); }
 
 APlayerBattleState* AWispenGameManager::getBattleState(bool isLocal)
 {
@@ -610,16 +605,6 @@ ERefusal AWispenGameManager::CheckRemoteItem(int32 itemType, int32 target)
 bool AWispenGameManager::getInputActive() { return InputActive; }
 void AWispenGameManager::setInputActive(bool isActive) { InputActive = isActive; }
 
-ABoardManager* AWispenGameManager::GetBoardManager()
-{
-    if (!BoardManagerRef)
-        BoardManagerRef = FindActorOfClass<ABoardManager>(ASelvarActorUtil::Instance);
-    return BoardManagerRef.Get();
-}
+ABoardManager* AWispenGameManager::GetBoardManager() { return CachedActorOfClass(BoardManagerRef); }
 
-AItemManager* AWispenGameManager::GetItemManager()
-{
-    if (!ItemManagerRef)
-        ItemManagerRef = FindActorOfClass<AItemManager>(ASelvarActorUtil::Instance);
-    return ItemManagerRef.Get();
-}
+AItemManager* AWispenGameManager::GetItemManager() { return CachedActorOfClass(ItemManagerRef); }

@@ -299,39 +299,28 @@ FString AWispenNetworkManager::getMacAddress()
     return Out;
 }
 
-const LoadBalancing::Player* AWispenNetworkManager::GetLocalPlayer() const
+// The first player of the current room whose number is (bLocal) or is not the client's own.
+const LoadBalancing::Player* AWispenNetworkManager::FindRoomPlayer(bool bLocal) const
 {
     if (OfflineMode || !photonClient)
         return nullptr;
     const int Mine = photonClient->getLocalPlayer().getNumber();
     for (const LoadBalancing::Player& P : photonClient->getCurrentlyJoinedRoom().getPlayers())
-        if (P.getNumber() == Mine)
+        if ((P.getNumber() == Mine) == bLocal)
             return &P;
     return nullptr;
 }
 
-const LoadBalancing::Player* AWispenNetworkManager::GetRemotePlayer() const
-{
-    if (OfflineMode || !photonClient)
-        return nullptr;
-    const int Mine = photonClient->getLocalPlayer().getNumber();
-    for (const LoadBalancing::Player& P : photonClient->getCurrentlyJoinedRoom().getPlayers())
-        if (P.getNumber() != Mine)
-            return &P;
-    return nullptr;
-}
+const LoadBalancing::Player* AWispenNetworkManager::GetLocalPlayer() const { return FindRoomPlayer(true); }
 
-bool AWispenNetworkManager::GetLocalPlayerNumber(int32& Number) const
-{
-    const LoadBalancing::Player* P = GetLocalPlayer();
-    if (P)
-        Number = P->getNumber();
-    return P != nullptr;
-}
+const LoadBalancing::Player* AWispenNetworkManager::GetRemotePlayer() const { return FindRoomPlayer(false); }
 
-bool AWispenNetworkManager::GetRemotePlayerNumber(int32& Number) const
+bool AWispenNetworkManager::GetLocalPlayerNumber(int32& Number) const { return NumberOf(GetLocalPlayer(), Number); }
+
+bool AWispenNetworkManager::GetRemotePlayerNumber(int32& Number) const { return NumberOf(GetRemotePlayer(), Number); }
+
+bool AWispenNetworkManager::NumberOf(const LoadBalancing::Player* P, int32& Number)
 {
-    const LoadBalancing::Player* P = GetRemotePlayer();
     if (P)
         Number = P->getNumber();
     return P != nullptr;

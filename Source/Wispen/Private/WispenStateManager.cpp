@@ -193,16 +193,6 @@ void AWispenStateManager::SetIsCutscenePlayedOnce(bool isPlayed) { IsCutscenePla
 
 bool AWispenStateManager::LocalIsPlayer1() { return BoardRules::IsPlayer1Seat(IsOffline(), IsMasterClient()); }
 
-AWispenGameManager* AWispenStateManager::GetGameManager()
-{
-    if (!GameManagerRef)
-        GameManagerRef = FindActorOfClass<AWispenGameManager>(ASelvarActorUtil::Instance);
-    return GameManagerRef.Get();
-}
+AWispenGameManager* AWispenStateManager::GetGameManager() { return CachedActorOfClass(GameManagerRef); }
 
-AWispenNetworkManager* AWispenStateManager::GetNetworkManager()
-{
-    if (!NetworkManagerRef)
-        NetworkManagerRef = FindActorOfClass<AWispenNetworkManager>(ASelvarActorUtil::Instance);
-    return NetworkManagerRef.Get();
-}
+AWispenNetworkManager* AWispenStateManager::GetNetworkManager() { return CachedActorOfClass(NetworkManagerRef); }

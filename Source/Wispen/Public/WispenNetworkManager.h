@@ -136,4 +136,6 @@ private:
     uint64 HeardEvents = 0;
     uint64 SentRequests = 0; // in this connection
     void TrackOpponent();
+    const ExitGames::LoadBalancing::Player* FindRoomPlayer(bool bLocal) const;
+    static bool NumberOf(const ExitGames::LoadBalancing::Player* P, int32& Number);
 };
