@@ -206,8 +206,11 @@ FString FMatchStory::ItemInEffect(const FItemSeen& Item)
 {
     const FString Owner = Item.bMine ? " (yours)" : " (opponent's)";
     const FString Name = ItemCatalog::NameOf(Item.Type);
+    // A Steal at 0 ends at the end of the move being made.
     if (Item.Type == int32(EItemType::STEAL))
-        return FString::Printf("%s%s, %d moves", *Name, *Owner, Item.Moves);
+        return Item.Moves > 0
+                   ? FString::Printf("%s%s, %d more move%s", *Name, *Owner, Item.Moves, Item.Moves == 1 ? "" : "s")
+                   : Name + Owner + ", its last move";
     if (Item.Type == int32(EItemType::VISUALIZE) || IsSecret(Item))
         return Name + Owner;
     return Name + " " + Item.Where + Owner;

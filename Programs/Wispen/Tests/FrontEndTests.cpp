@@ -211,7 +211,7 @@ TEST_F(FrontEnd, TheOpponentsItemsAreToldInPlainWordsAndTheirSecretsKept)
          "Sacrifice (opponent's)"},
         {EItemType::SPY, 11, "The opponent used Spy on one of their ghosts: they are told when it is attacked",
          "Spy (opponent's)"},
-        {EItemType::STEAL, 0, "The opponent used Steal: in effect for 6 moves", "Steal (opponent's), 6 moves"},
+        {EItemType::STEAL, 0, "The opponent used Steal: in effect for 6 moves", "Steal (opponent's), 6 more moves"},
     };
     FString InEffect = "In effect: ";
     for (const FCase& C : Cases)
@@ -282,7 +282,7 @@ TEST_F(FrontEnd, TheBoardKeepsItsRowsAndLongStatusLinesWrapAtBlanks)
     }
     EXPECT_EQ(BoardRow(), Start + 1);
     EXPECT_EQ(Rows[2], "In effect: Prohibit d3 (opponent's), Warp g4 (opponent's), Tie d5 (opponent's), Sacrifice");
-    EXPECT_EQ(Rows[3], "  (opponent's), Spy (opponent's), Steal (opponent's), 6 moves");
+    EXPECT_EQ(Rows[3], "  (opponent's), Spy (opponent's), Steal (opponent's), 6 more moves");
     W.First<AMatchDirector>()->ChooseItem(int32(EItemType::SPY)); // the aiming line comes back below
     EXPECT_EQ(BoardRow(), Start + 1);
     EXPECT_EQ(Rows[4].rfind("Aiming Spy: ", 0), 0u);

@@ -155,6 +155,11 @@ TEST(StoryWords, EachItemsUseIsToldWithItsWords)
     };
     for (const FCase& C : Cases)
         EXPECT_EQ(std::string(*FMatchStory::ItemStarted(C.Item)), C.Words);
+    // A Steal's entry in the status counts the moves it has left; at 0 the move being made is its last.
+    const std::pair<int32, const char*> Steals[] = {
+        {6, "Steal (yours), 6 more moves"}, {1, "Steal (yours), 1 more move"}, {0, "Steal (yours), its last move"}};
+    for (const auto& [Moves, Entry] : Steals)
+        EXPECT_EQ(std::string(*FMatchStory::ItemInEffect({int32(EItemType::STEAL), true, "", Moves})), Entry);
     EXPECT_EQ(std::string(*FMatchStory::Aiming(int32(EItemType::WARP))),
               "Aiming Warp: Enter sets it on an empty square; w/a/s/d move, Esc cancels");
 }
