@@ -1,4 +1,7 @@
+#include "BoardManager.h"
 #include "Support/OnlineLevel.h"
+#include "WispenGameManager.h"
+#include "WispenStateManager.h"
 #include <vector>
 
 namespace
@@ -146,4 +149,50 @@ TEST_F(OnlineDirector, TheOpponentsSilenceIsCountedUntilItsNextEvent)
     Peer->Client.opRaiseEvent(false, Sample, 48);
     ASSERT_TRUE(Until([&] { return Network->GetSecondsSinceOpponentHeard() < 1.0; }));
     EXPECT_EQ(Network->GetSecondsSinceOpponentHeard(), 0.0);
+}
+
+// The opponent's move may arrive while this machine's own move still plays (its animation ends
+// after the opponent's): it waits for the end of that move, so that each end of a move hands the
+// turn over once, and the turn comes back after the opponent's move.
+TEST_F(OnlineDirector, AnOpponentsMoveThatArrivesDuringTheOwnMoveWaitsForItsEnd)
+{
+    AMatchDirector* Director = W.First<AMatchDirector>();
+    AWispenStateManager* State = W.First<AWispenStateManager>();
+    AWispenGameManager* Game = W.First<AWispenGameManager>();
+    AWispenNetworkManager* Network = W.First<AWispenNetworkManager>();
+    PeerJoins(); // this machine is master: player 1, on rows 0 and 1, moves first
+    Peer->bAnswer = true;
+    ASSERT_TRUE(Until([&] { return Network->GetPlayerNum() == 2 && Director->MeetingSecondsLeft() < 0; }));
+    // The N-th phase this machine asks for, answered by the peer, runs 2 s later.
+    const auto Phase = [&](ENetworkSequence P, int N) {
+        if (!Until([&] { return Peer->Requests >= N && Network->GetUnansweredRequests() == 0; }))
+            return false;
+        W.Frames(1, 2.5f);
+        W.Frames(1);
+        return W.Shown("[INFO] Phase " + StaticEnum<ENetworkSequence>()->GetNameStringByValue(int64(P)));
+    };
+    Peer->Send(OnlineLevelTest::FRawPeer::Request, 48); // its cut scene is over
+    ASSERT_TRUE(Phase(ENetworkSequence::Summons, 1));
+    ASSERT_TRUE(Phase(ENetworkSequence::Arranging, 2));
+    W.Frames(1, Director->ArrangementSeconds + 1.f);
+    Peer->Send(OnlineLevelTest::FRawPeer::Request, 49); // its arrangement is over
+    ASSERT_TRUE(Phase(ENetworkSequence::Game, 3));
+    int32 Local = 0;
+    ASSERT_TRUE(Network->GetLocalPlayerNumber(Local));
+    ASSERT_EQ(State->TurnPlayerNumber, Local);
+
+    Game->MoveGhost(1 * 8 + 2, 2 * 8 + 2, false); // c2 -> c3, still playing
+    ExitGames::Common::Hashtable Move;
+    Move.put(uint8_t(1), ExitGames::Common::Object(uint8_t(72)));
+    Move.put(uint8_t(2), ExitGames::Common::Object(int32_t(4 * 8 + 2))); // c5 -> c4
+    Move.put(uint8_t(3), ExitGames::Common::Object(int32_t(3 * 8 + 2)));
+    Peer->Client.opRaiseEvent(true, Move, OnlineLevelTest::FRawPeer::Request);
+    ASSERT_TRUE(Until([&] { return W.Shown("[WARN] Reiceived CODE_REQ -> COM_MOVE"); }));
+    for (int32 I = 0; I < 20; ++I) // both animations play out
+        W.Frames(1, 0.1f);
+    const ABoardManager* Board = Game->GetBoardManager();
+    EXPECT_NE(Board->FindCell(2, 3)->GhostActor, nullptr); // the opponent's move was made
+    EXPECT_EQ(Board->FindCell(2, 4)->GhostActor, nullptr);
+    EXPECT_EQ(State->TurnPlayerNumber, Local);
+    EXPECT_TRUE(Game->InputActive); // the turn is this machine's again
 }

@@ -119,7 +119,7 @@ void FMatchWatch::ReadSeat(const FLevel& L, int32 GazeSquareId)
     Current.Board.bPlayer1Side = L.Game->IsPlayer1Side;
     Current.Board.LocalPlayerId = L.LocalId;
     Current.Board.GazeSquareId = GazeSquareId;
-    Current.bGazeLine = L.Director && L.Director->bOnline && L.Director->bHeadset;
+    Current.bOnlineLine = L.Director && L.Director->bOnline;
     if (GazeSquareId >= 0)
         Current.Gaze = NameOf(L.Board, GazeSquareId);
 }
@@ -258,9 +258,8 @@ double FMatchWatch::ServerQuietSeconds(double TimeoutSeconds) { return std::min(
 // machine waits on it.
 void FMatchWatch::ReadConnection(const FLevel& L)
 {
-    Current.bConnectionLine = L.Director && L.Director->bOnline;
     const AWispenNetworkManager* Network = L.State->GetNetworkManager();
-    if (!Current.bConnectionLine || !Network || !Network->IsConnected())
+    if (!Current.bOnlineLine || !Network || !Network->IsConnected())
         return;
     if (const double Server = Network->GetServerSilenceSeconds();
         Server >= ServerQuietSeconds(Network->GetServerTimeoutSeconds()))
@@ -277,9 +276,9 @@ TArray<FString> FMatchWatch::StatusLines() const
                               Current.TakenRed, Current.LostBlue, Current.LostRed));
     Lines.Add("In effect: " + (Current.InEffect.Num() ? Join(Current.InEffect, ", ") : FString("no item")));
     Lines.Add(Current.Item);
-    if (Current.bConnectionLine || !Current.Connection.IsEmpty())
+    if (!Current.Connection.IsEmpty())
         Lines.Add(Current.Connection);
-    if (Current.bGazeLine || !Current.Gaze.IsEmpty())
+    else if (Current.bOnlineLine || !Current.Gaze.IsEmpty())
         Lines.Add(Current.Gaze.IsEmpty() ? FString() : "The opponent looks at " + Current.Gaze);
     return Lines;
 }

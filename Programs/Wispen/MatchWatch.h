@@ -31,9 +31,8 @@ public:
         FString Item;                      // the item being aimed, with what to do, or empty
         TArray<FString> InEffect;          // the items in effect, one entry each
         FString Connection;                // online: the server or the opponent is not answering, or empty
-        bool bConnectionLine = false;      // online: keep a line for it
         FString Gaze;                      // the square the opponent looks at, or empty
-        bool bGazeLine = false;            // the opponent's gaze can be known: keep a line for it
+        bool bOnlineLine = false;          // online: keep a line for the connection and the gaze
     };
     // How long the opponent may be silent while this machine waits on it before the status says so.
     static constexpr double OpponentQuietSeconds = 1.0;
@@ -48,8 +47,8 @@ public:
     const FString& Result() const { return Story.Result(); }
 
     // The status as lines, one per entry: turn, score, the items in effect, the item being aimed
-    // (empty when none), online the connection (empty while all answer) and the opponent's gaze
-    // (empty when unknown; there with bGazeLine).
+    // (empty when none), and online a line that tells the server or the opponent not answering,
+    // else the square the opponent looks at (empty when neither; there with bOnlineLine).
     TArray<FString> StatusLines() const;
 
 private:

@@ -17,7 +17,7 @@ protected:
     std::string Line()
     {
         Watch.Update(W.World());
-        EXPECT_TRUE(Watch.Status().bConnectionLine);
+        EXPECT_TRUE(Watch.Status().bOnlineLine);
         return std::string(*Watch.Status().Connection);
     }
     AWispenNetworkManager* Network() { return W.First<AWispenNetworkManager>(); }

@@ -143,15 +143,22 @@ protected:
         Game,
     };
     EStage ReachedStage = EStage::Start;
+    // This machine's own move is made and its end not yet run. The peer's next move or item, sent
+    // once the move had ended on its side, waits for it here too: each end of a move hands the
+    // turn over once, and both machines count the same move ends for the items.
+    bool bOwnMovePlaying = false;
     struct FHeldCommand
     {
         EStage Stage;
+        bool bAfterOwnMove; // waits for the end of this machine's move as well
         std::function<void()> CarryOut;
+        bool IsDue(EStage Reached, bool bOwnMove) const { return Stage <= Reached && !(bAfterOwnMove && bOwnMove); }
     };
     TArray<FHeldCommand> HeldCommands;
-    // Carries out one of the peer's actions now when this machine has reached Stage and nothing
-    // sent before it waits; otherwise keeps it waiting (a peer that sends too many is refused).
-    void WhenReached(EStage Stage, std::function<void()> CarryOut);
+    // Carries out one of the peer's actions now when this machine has reached Stage (and, with
+    // bAfterOwnMove, its own move has ended) and nothing sent before it waits; otherwise keeps it
+    // waiting (a peer that sends too many is refused).
+    void WhenReached(EStage Stage, std::function<void()> CarryOut, bool bAfterOwnMove = false);
     void ReachStage(EStage Stage);
     // Carries out the waiting actions whose stage has come, in order.
     void ReleaseHeldCommands();
