@@ -89,7 +89,9 @@ FString RefusalWords(const FMatchEvent& E)
     case ERefusal::NotField: return At + " is not a square of the field: " + Item + " cannot go there";
     case ERefusal::Occupied: return Item + " needs an empty square: a ghost stands on " + At;
     case ERefusal::Marked: return Item + " needs a square without a mark: " + At + " has one";
-    case ERefusal::Unmarked: return Item + " needs a marked square: " + At + " has no Warp or Prohibit";
+    case ERefusal::Unmarked:
+        return Item + " needs a marked square: " + At + " has no " + ItemCatalog::NameOf(int32(EItemType::WARP)) +
+               " or " + ItemCatalog::NameOf(int32(EItemType::PROHIBIT));
     case ERefusal::MarkRefused:
     {
         const EItemType Other = E.Item == int32(EItemType::SACRIFICE) ? EItemType::SPY : EItemType::SACRIFICE;
