@@ -194,9 +194,7 @@ void AMatchDirector::ChooseItem(int32 ItemType)
                                                                           : ERefusal::None;
     if (Why != ERefusal::None)
     {
-        FMatchEvent& Refused = Tell(FMatchEvent::EKind::Refused);
-        Refused.Why = Why;
-        Refused.Item = ItemType;
+        OnRefused(Why, BoardRules::FPosition{-1, -1}, ItemType); // no square
         return;
     }
     Game->setItem(static_cast<EItemType>(ItemType), false);
