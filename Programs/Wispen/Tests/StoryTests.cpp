@@ -135,22 +135,22 @@ TEST(StoryWords, EachItemsUseIsToldWithItsWords)
     const FCase Cases[] = {
         {{int32(EItemType::STEAL), true, "", 6}, "You used Steal: in effect for 6 moves"},
         {{int32(EItemType::STEAL), false, "", 2}, "The opponent used Steal: in effect for 2 moves"},
-        {{int32(EItemType::VISUALIZE), true},
+        {{int32(EItemType::VISUALIZE), true, "", -1},
          "You used Visualize: the opponent's colours are shown until the next move ends"},
-        {{int32(EItemType::VISUALIZE), false},
+        {{int32(EItemType::VISUALIZE), false, "", -1},
          "The opponent used Visualize: they see your colours until the next move ends"},
-        {{int32(EItemType::WARP), true, "g4"},
+        {{int32(EItemType::WARP), true, "g4", -1},
          "You used Warp on g4: the next ghost to stop there is sent to a random free square"},
-        {{int32(EItemType::PROHIBIT), false, "d3"}, "The opponent used Prohibit on d3: no ghost may move there"},
-        {{int32(EItemType::TIE), true, "c2"}, "You used Tie on your ghost on c2: an attack on it is blocked"},
-        {{int32(EItemType::TIE), false, "d5"},
+        {{int32(EItemType::PROHIBIT), false, "d3", -1}, "The opponent used Prohibit on d3: no ghost may move there"},
+        {{int32(EItemType::TIE), true, "c2", -1}, "You used Tie on your ghost on c2: an attack on it is blocked"},
+        {{int32(EItemType::TIE), false, "d5", -1},
          "The opponent used Tie on their ghost on d5: an attack on it is blocked"},
-        {{int32(EItemType::SACRIFICE), true, "e2"},
+        {{int32(EItemType::SACRIFICE), true, "e2", -1},
          "You used Sacrifice on your ghost on e2: whoever takes it loses the attacker too"},
-        {{int32(EItemType::SACRIFICE), false, "e5"},
+        {{int32(EItemType::SACRIFICE), false, "e5", -1},
          "The opponent used Sacrifice on one of their ghosts: whoever takes it loses the attacker too"},
-        {{int32(EItemType::SPY), true, "f1"}, "You used Spy on your ghost on f1: you are told when it is attacked"},
-        {{int32(EItemType::SPY), false, "f6"},
+        {{int32(EItemType::SPY), true, "f1", -1}, "You used Spy on your ghost on f1: you are told when it is attacked"},
+        {{int32(EItemType::SPY), false, "f6", -1},
          "The opponent used Spy on one of their ghosts: they are told when it is attacked"},
     };
     for (const FCase& C : Cases)
@@ -188,12 +188,14 @@ TEST(StoryWords, TheHelpAndTheStoryReadTheItemTable)
         EXPECT_NE(std::find(All.begin(), All.end(), Help[I]), All.end()); // the help shows it
         for (const bool bMine : {true, false})
         {
-            const std::string Told = std::string(*FMatchStory::ItemStarted({int32(Item.Type), bMine, "c3"}));
+            const std::string Told = std::string(*FMatchStory::ItemStarted({int32(Item.Type), bMine, "c3", -1}));
             EXPECT_NE(Told.find(Item.Name), std::string::npos) << Told;
             EXPECT_NE(Told.find(std::string(*ItemCatalog::WordsOf(Item, bMine))), std::string::npos) << Told;
         }
         if (Item.Aiming)
+        {
             EXPECT_NE(std::string(*FMatchStory::Aiming(int32(Item.Type))).find(Item.Aiming), std::string::npos);
+        }
     }
     // The rules' win numbers, not copies of them.
     EXPECT_NE(std::find(All.begin(), All.end(), "Winning: take 4 of the opponent's blue ghosts, lose your 4 red ones,"),
