@@ -1,5 +1,6 @@
 #include "MatchDirector.h"
 #include "Battle/Item/ItemBase.h"
+#include "Battle/Item/ItemCatalog.h"
 #include "Battle/Item/ItemManager.h"
 #include "BoardManager.h"
 #include "GameplayStatics.h"
@@ -48,13 +49,6 @@ void Stage(AWispenStateManager* S, const char* Name, A Arg)
     Report(Name, CallFunctionByName<void(A)>(S, FName(Name), Arg));
 }
 
-FMatchEvent MatchEvent(FMatchEvent::EKind Kind)
-{
-    FMatchEvent E;
-    E.Kind = Kind;
-    return E;
-}
-
 // A random back-off before joining again: two players that left their rooms at the same moment
 // come back at different times, so that one finds the other's room.
 double BackOffSeconds()
@@ -65,6 +59,36 @@ double BackOffSeconds()
 } // namespace
 
 AMatchDirector::AMatchDirector() { PrimaryActorTick.bCanEverTick = true; }
+
+// The game manager's refusals of local input become match events.
+void AMatchDirector::BeginPlay()
+{
+    Super::BeginPlay();
+    auto* Game =
+        static_cast<AWispenGameManager*>(UGameplayStatics::GetActorOfClass(this, AWispenGameManager::StaticClass()));
+    if (!Game)
+        return;
+    Game->OnLocalRefusal = [Self = TWeakObjectPtr<AMatchDirector>(this)](BoardRules::ERefusal Why,
+                                                                         BoardRules::FPosition At, int32 ItemType) {
+        if (AMatchDirector* Director = Self.Get())
+            Director->OnRefused(Why, At, ItemType);
+    };
+}
+
+FMatchEvent& AMatchDirector::Tell(FMatchEvent::EKind Kind)
+{
+    FMatchEvent& E = Events[Events.Add(FMatchEvent())];
+    E.Kind = Kind;
+    return E;
+}
+
+void AMatchDirector::OnRefused(BoardRules::ERefusal Why, BoardRules::FPosition At, int32 ItemType)
+{
+    FMatchEvent& Refused = Tell(FMatchEvent::EKind::Refused);
+    Refused.Why = Why;
+    Refused.To = {At.Column, At.Row};
+    Refused.Item = ItemType;
+}
 
 AMatchDirector* AMatchDirector::Find(const UObject* Context)
 {
@@ -117,7 +141,7 @@ void AMatchDirector::OnPhase(AWispenStateManager* S, ENetworkSequence Phase)
         ArrangementEndsAt = Now() + (bAutoplay ? 0.0 : ArrangementSeconds);
         UQVNBlueprintFunctionLibrary::Display(FString::Printf(
             "Arrange your ghosts: Enter on two of them swaps them (%.0f s)", bAutoplay ? 0.0 : ArrangementSeconds));
-        Events[Events.Add(MatchEvent(FMatchEvent::EKind::Phase))].Phase = Phase;
+        Tell(FMatchEvent::EKind::Phase).Phase = Phase;
         break;
     case ENetworkSequence::Game:
         HandshakeEndsAt = -1; // the start is over
@@ -127,7 +151,7 @@ void AMatchDirector::OnPhase(AWispenStateManager* S, ENetworkSequence Phase)
             LocalTurnAt = Now() + AiThinkSeconds;
         if (const AWispenGameManager* Game = S->GetGameManager())
         {
-            FMatchEvent& Begun = Events[Events.Add(MatchEvent(FMatchEvent::EKind::Phase))];
+            FMatchEvent& Begun = Tell(FMatchEvent::EKind::Phase);
             Begun.Phase = Phase;
             Begun.bLocal = S->TurnPlayerNumber == Game->LocalPlayerId;
         }
@@ -157,18 +181,41 @@ void AMatchDirector::AwaitOpponent(double Seconds)
 
 void AMatchDirector::ChooseItem(int32 ItemType)
 {
+    using BoardRules::ERefusal;
     AWispenStateManager* S = StateManager();
     AWispenGameManager* Game = S ? S->GetGameManager() : nullptr;
     AItemManager* Items = Game ? Game->GetItemManager() : nullptr;
-    if (!Items || bGameOver || !Game->InputActive || Game->SelectionMode != 1 || Items->currentItemPtr)
-        return; // only on the local player's turn, one item at a time
+    if (!Items || !ItemCatalog::Find(ItemType))
+        return;
+    // Only on the local player's turn (its selection of a move running), one item at a time.
+    const ERefusal Why = bGameOver                                        ? ERefusal::MatchOver
+                         : Items->currentItemPtr                          ? ERefusal::ItemBeingAimed
+                         : !Game->InputActive || Game->SelectionMode != 1 ? ERefusal::NotTheirTurn
+                                                                          : ERefusal::None;
+    if (Why != ERefusal::None)
+    {
+        OnRefused(Why, BoardRules::FPosition{-1, -1}, ItemType); // no square
+        return;
+    }
     Game->setItem(static_cast<EItemType>(ItemType), false);
     auto* Item = Items->currentItemPtr ? Cast<AItemBase>(Items->currentItemPtr->_getUObject()) : nullptr;
+    AimedItem = Item;
     if (Item && Item->InputComponent)
     {
         Item->InputComponent->BindAction("KeyYes", IE_Pressed, Item, &AItemBase::handle_yes);
-        Item->InputComponent->BindAction("KeyNo", IE_Pressed, Item, &AItemBase::handle_no);
+        Item->InputComponent->BindAction("KeyNo", IE_Pressed, this, &AMatchDirector::CancelAiming);
     }
+}
+
+void AMatchDirector::CancelAiming()
+{
+    AItemBase* Item = AimedItem.Get();
+    if (!Item)
+        return;
+    const int32 ItemType = Item->get_itemid();
+    Item->handle_no();
+    if (!AimedItem.Get()) // the cancel went ahead: the item is gone
+        Tell(FMatchEvent::EKind::PutAway).Item = ItemType;
 }
 
 void AMatchDirector::OnItemUsed()
@@ -575,7 +622,7 @@ void AMatchDirector::OnGhostMoved(bool bIsMine, const FVector& Start, const FVec
     const AWispenStateManager* S = StateManager();
     if (!S || S->CurrentNetworkSequence != ENetworkSequence::Game)
         return;
-    FMatchEvent& Move = Events[Events.Add(MatchEvent(FMatchEvent::EKind::Move))];
+    FMatchEvent& Move = Tell(FMatchEvent::EKind::Move);
     Move.bLocal = bIsMine;
     Move.From = Where(SquareNear(Start));
     Move.To = Where(SquareNear(End));
@@ -591,7 +638,7 @@ void AMatchDirector::OnAttackBlocked(const AGhostActor* Attacker, const AGhostAc
     if (!Attacker || !Game)
         return;
     const APlayerBattleState* Me = Game->getBattleState(true);
-    FMatchEvent& Blocked = Events[Events.Add(MatchEvent(FMatchEvent::EKind::Blocked))];
+    FMatchEvent& Blocked = Tell(FMatchEvent::EKind::Blocked);
     Blocked.bLocal = Me && Attacker->OwnerPlayerId == Me->PlayerId;
     Blocked.From = WhereGhost(Board, Attacker);
     Blocked.To = WhereGhost(Board, Target);
@@ -606,35 +653,23 @@ void AMatchDirector::OnReach(bool bLocalReach, bool bOpponentReach)
     for (const bool bLocal : {true, false})
         if (const APlayerBattleState* Player = Game->getBattleState(bLocal))
         {
-            FMatchEvent& Reach = Events[Events.Add(MatchEvent(FMatchEvent::EKind::Reach))];
+            FMatchEvent& Reach = Tell(FMatchEvent::EKind::Reach);
             Reach.bLocal = bLocal;
             Reach.bReach = bLocal ? bLocalReach : bOpponentReach;
             Reach.Reach = Player->ReachReason;
         }
 }
 
-// Why the winner won, in the order the game manager tests the conditions.
+// Why the winner won, as the rules tell it.
 void AMatchDirector::TellEnd(bool bWin)
 {
     AWispenStateManager* S = StateManager();
     AWispenGameManager* Game = S ? S->GetGameManager() : nullptr;
-    const ABoardManager* Board = Game ? Game->GetBoardManager() : nullptr;
-    const APlayerBattleState* Winner = Game ? Game->getBattleState(bWin) : nullptr;
-    if (!Winner || !Board)
+    if (!Game)
         return;
-    FMatchEvent End = MatchEvent(FMatchEvent::EKind::End);
+    const ACellActor* Goal = nullptr;
+    FMatchEvent& End = Tell(FMatchEvent::EKind::End);
     End.bLocal = bWin;
-    if (Winner->KillBlueNum >= Game->WinKillBlueNum)
-        End.Win = FMatchEvent::EWin::TookBlue;
-    else if (Winner->DeathRedNum >= Game->WinDeathRedNum)
-        End.Win = FMatchEvent::EWin::LostRed;
-    else
-    {
-        // A blue ghost never enters a goal on its own side: any goal holding one of the winner's is the one.
-        End.Win = FMatchEvent::EWin::Goal;
-        for (const ACellActor* Cell : Board->GetGoalCells())
-            if (const AGhostActor* G = Cell->GhostActor; G && G->OwnerPlayerId == Winner->PlayerId && G->Color == 0)
-                End.To = Where(Cell->SquareActor);
-    }
-    Events.Add(End);
+    End.Win = Game->WhyWins(bWin, &Goal);
+    End.To = Where(Goal ? Goal->SquareActor : nullptr);
 }

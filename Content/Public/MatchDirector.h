@@ -8,6 +8,7 @@
 #include <utility>
 
 class AGhostActor;
+class AItemBase;
 class ASquareActor;
 class AWispenStateManager;
 
@@ -21,6 +22,7 @@ class AMatchDirector : public AActor
 
 public:
     AMatchDirector();
+    void BeginPlay() override;
     void Tick(float DeltaSeconds) override;
 
     void OnPhase(AWispenStateManager* StateManager, ENetworkSequence Phase);
@@ -29,10 +31,14 @@ public:
     // Content's ghost animation of a move or exchange; it ends after AnimationSeconds.
     void AnimateGhost(AGhostActor* Ghost);
 
-    // The local player picks an item (0 to 7) during their own turn; aiming items then take the
-    // stick axes and Yes/No until they are used or cancelled.
+    // The local player picks an item (0 to 7) during their own turn, one at a time; aiming items
+    // then take the stick axes and Yes/No until they are used or cancelled. A refused choice is told.
     void ChooseItem(int32 ItemType);
     void OnItemUsed();
+    // No while an item is aimed: the item's cancel, told once it went ahead.
+    void CancelAiming();
+    // A local input the rules refused (the game manager's OnLocalRefusal).
+    void OnRefused(BoardRules::ERefusal Why, BoardRules::FPosition At, int32 ItemType);
 
     // Online: the realtime connection's results, the room's players, and the wait for an opponent.
     void OnConnected(bool bSuccess);
@@ -122,8 +128,10 @@ private:
     int32 OpponentGazeSquareId = -1;
     int32 ReceivedSamples = 0;
     TArray<FMatchEvent> Events;
-    int32 TakenColour = -1; // the colour of the ghost the move being made takes, until its OnMove
+    int32 TakenColour = -1;              // the colour of the ghost the move being made takes, until its OnMove
+    TWeakObjectPtr<AItemBase> AimedItem; // the item the local player chose last
 
+    FMatchEvent& Tell(FMatchEvent::EKind Kind);
     double Now() const;
     void PlayAiTurn();
     void PlayLocalTurn();

@@ -1,4 +1,5 @@
 #pragma once
+#include "BoardRules.h"
 #include "CoreTypes.h"
 #include "WispenTypes.h"
 
@@ -13,14 +14,11 @@ struct FMatchEvent
         Blocked, // an attack From -> To was taken over by a Tie: nothing moved
         Reach,   // after a move: whether a player is one step from winning, and why (Reach)
         End,     // the match is over: bLocal when the local player won, Win says why, To the goal
+        Refused, // the rules refused a local input (Why): a step or a selection on To, the aimed
+                 // Item's cursor step or target on To, or choosing Item (To off the board)
+        PutAway, // the local player cancelled the Item being aimed
     };
-    // Why the winner won.
-    enum class EWin : uint8
-    {
-        TookBlue, // they took four of the other's blue ghosts
-        LostRed,  // they lost four of their own red ghosts
-        Goal,     // their blue ghost stands on a goal on the other side (To)
-    };
+    using EWin = BoardRules::EWin;
     struct FSquare
     {
         int32 Column = -1;
@@ -37,4 +35,6 @@ struct FMatchEvent
     bool bReach = false;
     EReachReason Reach = EReachReason::None;
     EWin Win = EWin::TookBlue;
+    BoardRules::ERefusal Why = BoardRules::ERefusal::None;
+    int32 Item = -1; // an item type, or -1
 };

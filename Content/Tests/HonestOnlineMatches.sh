@@ -8,57 +8,20 @@ set -uo pipefail
 server=$1
 game=$2
 matches=${3:-3}
-dir=$(mktemp -d)
-pids=()
-spids=()
-
-cleanup() {
-  for p in "${pids[@]}" "${spids[@]}"; do kill -9 "$p" 2>/dev/null; done
-  for p in "${pids[@]}" "${spids[@]}"; do { wait "$p"; } 2>/dev/null; done
-  rm -rf "$dir"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAILED: $*"
-  for f in "$dir"/*.log; do
-    [ -f "$f" ] || continue
-    echo "== $f"
-    grep -v 'BP_Square\|lobby stats\|name="' "$f" | tail -n 25
-  done
-  exit 1
-}
-# wait_for FILE TEXT: until FILE holds TEXT, for at most 10 s.
-wait_for() {
-  for _ in $(seq 400); do
-    grep -q "$2" "$1" 2>/dev/null && return 0
-    sleep 0.025
-  done
-  return 1
-}
+. "$(dirname "$0")/Support/OnlineRuns.sh"
 
 for m in $(seq "$matches"); do
-  "$server" --port 0 --stats-interval-ms 200 >"$dir/server$m.log" 2>&1 &
-  spids+=($!)
-  wait_for "$dir/server$m.log" 'listening on' || fail "server $m did not start"
-  endpoint=$(grep -o 'listening on [0-9.]*:[0-9]*' "$dir/server$m.log" | awk '{print $3}')
+  start_server "server$m"
   # The second player starts once the first waits in its room, so that both meet there.
-  timeout 120 "$game" -headless -autoplay -online -server="$endpoint" -frames=50000000 >"$dir/m$m-a.log" 2>&1 &
-  pids+=($!)
-  wait_for "$dir/m$m-a.log" 'Waiting for an opponent' || fail "match $m: the first player did not wait"
-  timeout 120 "$game" -headless -autoplay -online -server="$endpoint" -frames=50000000 >"$dir/m$m-b.log" 2>&1 &
-  pids+=($!)
+  play "m${m}a"
+  wait_for "m${m}a" 'Waiting for an opponent' 10 || fail "match $m: the first player did not wait"
+  play "m${m}b"
 done
 
-status=0
-for i in "${!pids[@]}"; do
-  wait "${pids[$i]}" || { echo "game $i ended with code $?"; status=1; }
-done
-[ "$status" -eq 0 ] || fail "a game did not end with code 0"
 for m in $(seq "$matches"); do
-  a=$(grep -o 'You \(win\|lose\)' "$dir/m$m-a.log" | head -n 1)
-  b=$(grep -o 'You \(win\|lose\)' "$dir/m$m-b.log" | head -n 1)
-  echo "match $m: ${a:-no result} / ${b:-no result}"
-  { [ -n "$a" ] && [ -n "$b" ] && [ "$a" != "$b" ]; } || fail "match $m has no single winner"
+  finish "m${m}a" 120
+  finish "m${m}b" 10
+  check_one_winner "m${m}a" "m${m}b"
 done
 if grep -l 'Refused \|rules do not allow' "$dir"/m*.log; then
   fail "an honest command was refused"

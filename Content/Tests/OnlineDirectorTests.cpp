@@ -1,115 +1,15 @@
-#include "BoardView.h"
-#include "CommandLine.h"
-#include "DefaultLevel.h"
-#include "EmptyListener.h"
-#include "ExitGames/LoadBalancing/Client.h"
-#include "MatchDirector.h"
-#include "RealtimeServer/Server.h"
-#include "TestWorld.h"
-#include "WispenNetworkManager.h"
-#include <chrono>
+#include "BoardManager.h"
+#include "Support/OnlineLevel.h"
+#include "WispenGameManager.h"
+#include "WispenStateManager.h"
 #include <vector>
 
 namespace
 {
-namespace LB = ExitGames::LoadBalancing;
-const char* const DirectorTestAppId = "wispen-director-test";
-
-// An opponent that enters the room through the real server and says nothing unless told to.
-class FSilentPeer : public RealtimeTest::FEmptyListener
-{
-public:
-    explicit FSilentPeer(const std::string& Endpoint) : Client(*this, DirectorTestAppId, "3.2")
-    {
-        Client.connect(LB::AuthenticationValues(), "Silent", Endpoint.c_str(), LB::ServerType::MASTER_SERVER);
-    }
-    void onConnectResult(int Error, const JString&, const JString&, const JString&) override
-    {
-        bConnected = Error == 0;
-    }
-    void onCreateRoomResult(int, const Hashtable&, const Hashtable&, int Error, const JString&) override
-    {
-        bInRoom = Error == 0;
-    }
-    void onJoinRandomRoomResult(int, const Hashtable&, const Hashtable&, int Error, const JString&) override
-    {
-        bInRoom = Error == 0;
-        bNoMatch = Error == LB::ErrorCode::NO_MATCH_FOUND;
-    }
-    bool bConnected = false, bInRoom = false, bNoMatch = false;
-    LB::Client Client;
-};
-
-// The default level online against a real local server, on the test world's clock.
-class OnlineDirector : public ::testing::Test
+class OnlineDirector : public OnlineLevelTest::FOnlineLevel
 {
 protected:
-    static std::unique_ptr<RealtimeServer::FServer> StartServer(RealtimeServer::FServerSettings Settings = {})
-    {
-        Settings.Port = 0;
-        Settings.Log = [](std::string_view) {};
-        auto Server = std::make_unique<RealtimeServer::FServer>(Settings);
-        EXPECT_TRUE(Server->Start());
-        return Server;
-    }
-    static FLevelDescription Level(const std::string& Endpoint)
-    {
-        FEngineLoop::PreInit(
-            FString::Printf("-online -server=%s -PhotonAppId=%s", Endpoint.c_str(), DirectorTestAppId));
-        FBoardView::Reset();
-        return WispenContent::MakeDefaultLevel();
-    }
-    explicit OnlineDirector(RealtimeServer::FServerSettings Settings = {})
-        : Server(StartServer(std::move(Settings))), W(Level(Server->GetEndpoint()))
-    {
-        // The test world starts with an empty command line: the actors are set as the level's
-        // set-up would have set them, before the first frame.
-        FCommandLine::Set(*FString::Printf("-PhotonAppId=%s", DirectorTestAppId));
-        AWispenNetworkManager* Network = W.First<AWispenNetworkManager>();
-        Network->OfflineMode = false;
-        Network->LocalServerMode = true;
-        Network->LocalServerIP = FString(Server->GetEndpoint());
-        W.First<AMatchDirector>()->bOnline = true;
-    }
-    ~OnlineDirector() override { FCommandLine::Set(""); }
-    // Runs frames without any passing of time (none with bFrames false), and services the peer,
-    // until Done holds, for at most 5 s of real time.
-    template<typename F>
-    bool Until(F Done, bool bFrames = true)
-    {
-        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!Done())
-        {
-            if (std::chrono::steady_clock::now() > Deadline)
-                return false;
-            if (bFrames)
-                W.FrameAtSameTime();
-            if (Peer)
-                Peer->Client.service();
-        }
-        return true;
-    }
-    // The silent peer in a room of its own, before the director's first frame.
-    void PeerMakesTheRoom()
-    {
-        Peer = std::make_unique<FSilentPeer>(Server->GetEndpoint());
-        ASSERT_TRUE(Until([&] { return Peer->bConnected; }, false));
-        Peer->Client.opJoinRandomRoom(ExitGames::Common::Hashtable(), 2);
-        ASSERT_TRUE(Until([&] { return Peer->bNoMatch; }, false));
-        LB::RoomOptions Options;
-        Options.maxPlayers = 2;
-        Peer->Client.opCreateRoom(ExitGames::Common::JString(), Options);
-        ASSERT_TRUE(Until([&] { return Peer->bInRoom; }, false));
-    }
-    // The silent peer joins the room in which the director waits.
-    void PeerJoins()
-    {
-        ASSERT_TRUE(Until([&] { return W.Shown("[INFO] Waiting for an opponent"); }));
-        Peer = std::make_unique<FSilentPeer>(Server->GetEndpoint());
-        ASSERT_TRUE(Until([&] { return Peer->bConnected; }));
-        Peer->Client.opJoinRandomRoom(ExitGames::Common::Hashtable(), 2);
-        ASSERT_TRUE(Until([&] { return Peer->bInRoom; }));
-    }
+    using FOnlineLevel::FOnlineLevel;
 
     // The run goes on until Seconds more have passed, then ends with Code and Reason, shown.
     void ExpectEndAfter(double Seconds, int32 Code, const FString& Reason)
@@ -126,10 +26,6 @@ protected:
         EXPECT_EQ(Director->EndReason, Reason);
         EXPECT_TRUE(W.Shown("[ERROR] " + Reason));
     }
-
-    std::unique_ptr<RealtimeServer::FServer> Server;
-    FTestWorld W;
-    std::unique_ptr<FSilentPeer> Peer;
 };
 
 // A server that takes application identifiers of at most 8 bytes: the game's (20 bytes) is refused.
@@ -213,15 +109,7 @@ TEST_P(SilentOpponent, EndsTheStartAfterTheStatedTime)
     for (ENetworkSequence Phase : C.PhasesSent)
     {
         W.Frames(1, 3.f); // each handshake's own time counts, not the one before it
-        using O = ExitGames::Common::Object;
-        ExitGames::Common::Hashtable Request;
-        Request.put(uint8_t(1), O(uint8_t(1)));
-        Request.put(uint8_t(2), O(int32_t(Phase)));
-        Request.put(uint8_t(3), O(int64_t(FDateTime::UtcNow().GetTicks())));
-        Request.put(uint8_t(4), O(int64_t(FDateTime::UtcNow().GetTicks())));
-        Peer->Client.opRaiseEvent(true, Request, 16);
-        const FString Shown = "[INFO] Phase " + StaticEnum<ENetworkSequence>()->GetNameStringByValue(int64(Phase));
-        ASSERT_TRUE(Until([&] { return W.Shown(Shown); })) << *Shown;
+        ASSERT_TRUE(PeerAsksForPhase(Phase)) << int(Phase);
     }
     if (C.Wait == 0)
     {
@@ -261,4 +149,50 @@ TEST_F(OnlineDirector, TheOpponentsSilenceIsCountedUntilItsNextEvent)
     Peer->Client.opRaiseEvent(false, Sample, 48);
     ASSERT_TRUE(Until([&] { return Network->GetSecondsSinceOpponentHeard() < 1.0; }));
     EXPECT_EQ(Network->GetSecondsSinceOpponentHeard(), 0.0);
+}
+
+// The opponent's move may arrive while this machine's own move still plays (its animation ends
+// after the opponent's): it waits for the end of that move, so that each end of a move hands the
+// turn over once, and the turn comes back after the opponent's move.
+TEST_F(OnlineDirector, AnOpponentsMoveThatArrivesDuringTheOwnMoveWaitsForItsEnd)
+{
+    AMatchDirector* Director = W.First<AMatchDirector>();
+    AWispenStateManager* State = W.First<AWispenStateManager>();
+    AWispenGameManager* Game = W.First<AWispenGameManager>();
+    AWispenNetworkManager* Network = W.First<AWispenNetworkManager>();
+    PeerJoins(); // this machine is master: player 1, on rows 0 and 1, moves first
+    Peer->bAnswer = true;
+    ASSERT_TRUE(Until([&] { return Network->GetPlayerNum() == 2 && Director->MeetingSecondsLeft() < 0; }));
+    // The N-th phase this machine asks for, answered by the peer, runs 2 s later.
+    const auto Phase = [&](ENetworkSequence P, int N) {
+        if (!Until([&] { return Peer->Requests >= N && Network->GetUnansweredRequests() == 0; }))
+            return false;
+        W.Frames(1, 2.5f);
+        W.Frames(1);
+        return W.Shown("[INFO] Phase " + StaticEnum<ENetworkSequence>()->GetNameStringByValue(int64(P)));
+    };
+    Peer->Send(OnlineLevelTest::FRawPeer::Request, 48); // its cut scene is over
+    ASSERT_TRUE(Phase(ENetworkSequence::Summons, 1));
+    ASSERT_TRUE(Phase(ENetworkSequence::Arranging, 2));
+    W.Frames(1, Director->ArrangementSeconds + 1.f);
+    Peer->Send(OnlineLevelTest::FRawPeer::Request, 49); // its arrangement is over
+    ASSERT_TRUE(Phase(ENetworkSequence::Game, 3));
+    int32 Local = 0;
+    ASSERT_TRUE(Network->GetLocalPlayerNumber(Local));
+    ASSERT_EQ(State->TurnPlayerNumber, Local);
+
+    Game->MoveGhost(1 * 8 + 2, 2 * 8 + 2, false); // c2 -> c3, still playing
+    ExitGames::Common::Hashtable Move;
+    Move.put(uint8_t(1), ExitGames::Common::Object(uint8_t(72)));
+    Move.put(uint8_t(2), ExitGames::Common::Object(int32_t(4 * 8 + 2))); // c5 -> c4
+    Move.put(uint8_t(3), ExitGames::Common::Object(int32_t(3 * 8 + 2)));
+    Peer->Client.opRaiseEvent(true, Move, OnlineLevelTest::FRawPeer::Request);
+    ASSERT_TRUE(Until([&] { return W.Shown("[WARN] Reiceived CODE_REQ -> COM_MOVE"); }));
+    for (int32 I = 0; I < 20; ++I) // both animations play out
+        W.Frames(1, 0.1f);
+    const ABoardManager* Board = Game->GetBoardManager();
+    EXPECT_NE(Board->FindCell(2, 3)->GhostActor, nullptr); // the opponent's move was made
+    EXPECT_EQ(Board->FindCell(2, 4)->GhostActor, nullptr);
+    EXPECT_EQ(State->TurnPlayerNumber, Local);
+    EXPECT_TRUE(Game->InputActive); // the turn is this machine's again
 }

@@ -1,5 +1,6 @@
 #include "MatchWatch.h"
 #include "Battle/Item/GhostItem.h"
+#include "Battle/Item/ItemCatalog.h"
 #include "Battle/Item/ItemManager.h"
 #include "Battle/Item/ItemProhibit.h"
 #include "Battle/Item/ItemSacrifice.h"
@@ -12,14 +13,11 @@
 #include "WispenGameManager.h"
 #include "WispenNetworkManager.h"
 #include "WispenStateManager.h"
+#include <algorithm>
 #include <cmath>
 
 namespace
 {
-const char* const ItemNames[] = {"Steal", "Visualize", "Warp", "Prohibit", "Dispel", "Tie", "Sacrifice", "Spy"};
-
-FString ItemName(int32 Type) { return Type >= 0 && Type < 8 ? FString(ItemNames[Type]) : FString("An item"); }
-
 template<typename T>
 T* First(UWorld* World)
 {
@@ -70,22 +68,6 @@ int32 StealMoves(const UObject* Object)
     return Steal ? Steal->leftTurn : 0;
 }
 
-// What the local player is asked to do while aiming an item.
-FString AimingText(int32 Type)
-{
-    const FString Keys = "w/a/s/d move, Esc cancels";
-    switch (static_cast<EItemType>(Type))
-    {
-    case EItemType::WARP: return "Aiming Warp: Enter sets it on an empty square; " + Keys;
-    case EItemType::PROHIBIT: return "Aiming Prohibit: Enter closes an empty square; " + Keys;
-    case EItemType::DISPEL: return "Aiming Dispel: Enter clears a marked square; " + Keys;
-    case EItemType::TIE:
-    case EItemType::SACRIFICE:
-    case EItemType::SPY: return "Aiming " + ItemName(Type) + ": Enter puts it on one of your ghosts; " + Keys;
-    default: return "Using " + ItemName(Type);
-    }
-}
-
 FString OnlineWaitText(const AMatchDirector& Director, AWispenStateManager& State)
 {
     if (const double Left = Director.MeetingSecondsLeft(); Left >= 0)
@@ -127,6 +109,7 @@ TArray<FString> FMatchWatch::Update(UWorld* World, int32 GazeSquareId)
     ReadItems(L, Ghosts, Told);
     GhostSquares = Ghosts;
     ReadAiming(L);
+    ReadConnection(L);
     return Told;
 }
 
@@ -136,7 +119,7 @@ void FMatchWatch::ReadSeat(const FLevel& L, int32 GazeSquareId)
     Current.Board.bPlayer1Side = L.Game->IsPlayer1Side;
     Current.Board.LocalPlayerId = L.LocalId;
     Current.Board.GazeSquareId = GazeSquareId;
-    Current.bGazeLine = L.Director && L.Director->bOnline && L.Director->bHeadset;
+    Current.bOnlineLine = L.Director && L.Director->bOnline;
     if (GazeSquareId >= 0)
         Current.Gaze = NameOf(L.Board, GazeSquareId);
 }
@@ -169,7 +152,7 @@ void FMatchWatch::ReadTurn(const FLevel& L)
     case ENetworkSequence::ReadyStartGame: Current.Turn = "Arrangement over: the match starts"; break;
     case ENetworkSequence::Game:
         Current.Turn = L.State->TurnPlayerNumber == L.LocalId && L.Game->InputActive
-                           ? "Your turn: Enter on a ghost, then on a square (1-8 an item)"
+                           ? "Your turn: Enter on a ghost, then on a square (" + ItemCatalog::KeyRange() + " an item)"
                            : "Opponent's turn";
         break;
     }
@@ -212,18 +195,18 @@ void FMatchWatch::ReadItems(const FLevel& L, const FGhostSquares& Ghosts, TArray
                 continue;
             const FSeen Seen = See(L, Item, Object, Ghosts);
             if (!Active.count(Item))
-                Told.Add(Started(Seen, Object));
+                Told.Add(FMatchStory::ItemStarted(Seen));
             if (Seen.Type == int32(EItemType::VISUALIZE) && Seen.bMine)
                 Current.Board.bRevealOpponent = true;
             // A Tie whose mark was overwritten blocks nothing any more.
             const AGhostActor* Target = TargetOf(Object);
             if (Seen.Type != int32(EItemType::TIE) || !Target || Target->ItemOnGhost == EItemTypeOnGhost::TIE)
-                Current.InEffect.Add(InEffectEntry(Seen, Object));
+                Current.InEffect.Add(FMatchStory::ItemInEffect(Seen));
             Now[Item] = Seen;
         }
     for (const auto& [Item, Seen] : Active)
         if (!Now.count(Item))
-            Told.Add(Ended(L, Seen, Ghosts));
+            Told.Add(FMatchStory::ItemEnded(Seen, HowEnded(L, Seen, Ghosts)));
     Active = std::move(Now);
 }
 
@@ -233,6 +216,7 @@ FMatchWatch::FSeen FMatchWatch::See(const FLevel& L, IItemInterface* Item, UObje
 {
     const auto Known = Active.find(Item);
     FSeen Seen = Known != Active.end() ? Known->second : FSeen{Item->get_itemid(), !L.Items->lastUseIsRPC, {}};
+    Seen.Moves = StealMoves(Object);
     if (const auto* Warp = Cast<AItemWarp>(Object))
         Seen.Where = FBoardView::SquareName(SquareOf(Warp->entranceCell));
     else if (const auto* Prohibit = Cast<AItemProhibit>(Object))
@@ -246,75 +230,18 @@ FMatchWatch::FSeen FMatchWatch::See(const FLevel& L, IItemInterface* Item, UObje
     return Seen;
 }
 
-FString FMatchWatch::Started(const FSeen& Seen, const UObject* Object)
+// A Warp fired when the ghost that stood on its entrance stands elsewhere now; otherwise the
+// item was dispelled, by the player whose use came last.
+FMatchStory::FItemEnd FMatchWatch::HowEnded(const FLevel& L, const FSeen& Seen, const FGhostSquares& Ghosts) const
 {
-    const FString Who = Seen.bMine ? "You" : "The opponent";
-    switch (static_cast<EItemType>(Seen.Type))
-    {
-    case EItemType::STEAL: return FString::Printf("%s used Steal: it lasts %d more moves", *Who, StealMoves(Object));
-    case EItemType::VISUALIZE:
-        return Seen.bMine ? FString("You used Visualize: the opponent's colours are shown until the next move ends")
-                          : FString("The opponent used Visualize: they see your colours until the next move ends");
-    case EItemType::WARP:
-        return Who + " set a warp on " + Seen.Where + ": the next ghost to stop there is sent to a random free square";
-    case EItemType::PROHIBIT: return Who + " prohibited " + Seen.Where + ": no ghost may move there";
-    case EItemType::TIE:
-        return (Seen.bMine ? FString("You tied your ghost on ") : FString("The opponent tied their ghost on ")) +
-               Seen.Where + ": an attack on it is blocked";
-    case EItemType::SACRIFICE:
-        return Seen.bMine
-                   ? "You used Sacrifice on your ghost on " + Seen.Where + ": whoever takes it loses the attacker too"
-                   : FString("The opponent used Sacrifice on one of their ghosts");
-    case EItemType::SPY:
-        return Seen.bMine ? "You put a Spy on your ghost on " + Seen.Where + ": you are told when it is attacked"
-                          : FString("The opponent used Spy on one of their ghosts");
-    default: return Who + " used " + ItemName(Seen.Type);
-    }
-}
-
-// The item's entry in the status; the opponent's Sacrifice and Spy do not say where they are.
-FString FMatchWatch::InEffectEntry(const FSeen& Seen, const UObject* Object)
-{
-    const FString Owner = Seen.bMine ? " (yours)" : " (opponent's)";
-    if (Seen.Type == int32(EItemType::STEAL))
-        return FString::Printf("Steal%s, %d moves", *Owner, StealMoves(Object));
-    if (Seen.Type == int32(EItemType::VISUALIZE))
-        return "Visualize" + Owner;
-    const bool bSecret =
-        !Seen.bMine && (Seen.Type == int32(EItemType::SACRIFICE) || Seen.Type == int32(EItemType::SPY));
-    return ItemName(Seen.Type) + (bSecret ? FString() : " " + Seen.Where) + Owner;
-}
-
-FString FMatchWatch::Ended(const FLevel& L, const FSeen& Seen, const FGhostSquares& Ghosts) const
-{
-    const FString Whose = Seen.bMine ? "Your " : "The opponent's ";
-    const FString By = L.Items && !L.Items->lastUseIsRPC ? "you" : "the opponent";
-    switch (static_cast<EItemType>(Seen.Type))
-    {
-    case EItemType::STEAL: return Whose + "Steal ended";
-    case EItemType::VISUALIZE:
-        return Seen.bMine ? FString("Your Visualize ended: the opponent's colours are hidden again")
-                          : FString("The opponent's Visualize ended");
-    case EItemType::WARP:
-    {
-        // Fired: the ghost that stood on the entrance stands elsewhere now.
-        FString Moved;
+    FMatchStory::FItemEnd How;
+    How.bByMe = L.Items && !L.Items->lastUseIsRPC;
+    if (Seen.Type == int32(EItemType::WARP))
         for (const auto& [Ghost, SquareId] : GhostSquares)
             if (NameOf(L.Board, SquareId) == Seen.Where)
                 if (const int32 At = SquareOfGhost(Ghosts, Ghost); At >= 0 && At != SquareId)
-                    Moved = NameOf(L.Board, At);
-        return Moved.IsEmpty() ? "The warp on " + Seen.Where + " was dispelled by " + By
-                               : "The warp on " + Seen.Where + " sent the ghost there to " + Moved;
-    }
-    case EItemType::PROHIBIT: return Seen.Where + " is open again: " + By + " dispelled the Prohibit";
-    case EItemType::SACRIFICE:
-        return Seen.bMine ? "Your sacrificed ghost on " + Seen.Where + " was taken: its attacker is gone too"
-                          : FString("The opponent's sacrificed ghost was taken: its attacker is gone too");
-    case EItemType::SPY:
-        return Seen.bMine ? "Your spied ghost on " + Seen.Where + " was attacked"
-                          : FString("The opponent's spied ghost was attacked");
-    default: return Whose + ItemName(Seen.Type) + " ended";
-    }
+                    How.SentTo = NameOf(L.Board, At);
+    return How;
 }
 
 // The item being aimed on this machine.
@@ -322,7 +249,23 @@ void FMatchWatch::ReadAiming(const FLevel& L)
 {
     IItemInterface* Aimed = L.Items ? L.Items->currentItemPtr : nullptr;
     if (UObject* Object = Aimed ? Aimed->_getUObject() : nullptr; IsValid(Object) && !Active.count(Aimed))
-        Current.Item = AimingText(Aimed->get_itemid());
+        Current.Item = FMatchStory::Aiming(Aimed->get_itemid());
+}
+
+double FMatchWatch::ServerQuietSeconds(double TimeoutSeconds) { return std::min(1.0, TimeoutSeconds / 3); }
+
+// Online: the server's silence against its timeout, else the opponent's silence while this
+// machine waits on it.
+void FMatchWatch::ReadConnection(const FLevel& L)
+{
+    const AWispenNetworkManager* Network = L.State->GetNetworkManager();
+    if (!Current.bOnlineLine || !Network || !Network->IsConnected())
+        return;
+    if (const double Server = Network->GetServerSilenceSeconds();
+        Server >= ServerQuietSeconds(Network->GetServerTimeoutSeconds()))
+        Current.Connection = FString::Printf("The realtime server is not answering… (%d s)", int32(Server));
+    else if (const double Opponent = L.State->GetSecondsWaitingOnOpponent(); Opponent >= OpponentQuietSeconds)
+        Current.Connection = FString::Printf("The opponent is not answering… (%d s)", int32(Opponent));
 }
 
 TArray<FString> FMatchWatch::StatusLines() const
@@ -333,7 +276,9 @@ TArray<FString> FMatchWatch::StatusLines() const
                               Current.TakenRed, Current.LostBlue, Current.LostRed));
     Lines.Add("In effect: " + (Current.InEffect.Num() ? Join(Current.InEffect, ", ") : FString("no item")));
     Lines.Add(Current.Item);
-    if (Current.bGazeLine || !Current.Gaze.IsEmpty())
+    if (!Current.Connection.IsEmpty())
+        Lines.Add(Current.Connection);
+    else if (Current.bOnlineLine || !Current.Gaze.IsEmpty())
         Lines.Add(Current.Gaze.IsEmpty() ? FString() : "The opponent looks at " + Current.Gaze);
     return Lines;
 }

@@ -30,9 +30,14 @@ public:
         int32 LostBlue = 0, LostRed = 0;   // the local player's ghosts the opponent took
         FString Item;                      // the item being aimed, with what to do, or empty
         TArray<FString> InEffect;          // the items in effect, one entry each
+        FString Connection;                // online: the server or the opponent is not answering, or empty
         FString Gaze;                      // the square the opponent looks at, or empty
-        bool bGazeLine = false;            // the opponent's gaze can be known: keep a line for it
+        bool bOnlineLine = false;          // online: keep a line for the connection and the gaze
     };
+    // How long the opponent may be silent while this machine waits on it before the status says so.
+    static constexpr double OpponentQuietSeconds = 1.0;
+    // The server's silence that the status tells: a third of its timeout, at most a second.
+    static double ServerQuietSeconds(double TimeoutSeconds);
 
     // Reads the world after a frame; GazeSquareId is the square the opponent looks at, or -1.
     // Returns the sentences about what happened since the last call.
@@ -42,7 +47,8 @@ public:
     const FString& Result() const { return Story.Result(); }
 
     // The status as lines, one per entry: turn, score, the items in effect, the item being aimed
-    // (empty when none) and the opponent's gaze (empty when unknown; there with bGazeLine).
+    // (empty when none), and online a line that tells the server or the opponent not answering,
+    // else the square the opponent looks at (empty when neither; there with bOnlineLine).
     TArray<FString> StatusLines() const;
 
 private:
@@ -58,13 +64,7 @@ private:
         const APlayerBattleState* Opponent = nullptr;
         int32 LocalId = -1;
     };
-    // What is known of an item in effect.
-    struct FSeen
-    {
-        int32 Type = -1;
-        bool bMine = false;
-        FString Where; // the square of a square item or of a ghost item's ghost
-    };
+    using FSeen = FMatchStory::FItemSeen;
     using FGhostSquares = TArray<std::pair<const void*, int32>>; // ghost -> square id, board order
 
     static FLevel Look(UWorld* World);
@@ -74,10 +74,9 @@ private:
     static FGhostSquares ReadGhostSquares(const FLevel& L);
     void ReadItems(const FLevel& L, const FGhostSquares& Ghosts, TArray<FString>& Told);
     FSeen See(const FLevel& L, IItemInterface* Item, UObject* Object, const FGhostSquares& Ghosts) const;
-    static FString Started(const FSeen& Seen, const UObject* Object);
-    static FString InEffectEntry(const FSeen& Seen, const UObject* Object);
-    FString Ended(const FLevel& L, const FSeen& Seen, const FGhostSquares& Ghosts) const;
+    FMatchStory::FItemEnd HowEnded(const FLevel& L, const FSeen& Seen, const FGhostSquares& Ghosts) const;
     void ReadAiming(const FLevel& L);
+    void ReadConnection(const FLevel& L);
 
     std::map<const IItemInterface*, FSeen> Active;
     FGhostSquares GhostSquares; // where the ghosts stood at the last call

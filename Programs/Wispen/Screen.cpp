@@ -1,4 +1,5 @@
 #include "Screen.h"
+#include "Battle/Item/ItemCatalog.h"
 #include "GameplayStatics.h"
 #include "TerminalText.h"
 #include <algorithm>
@@ -12,8 +13,15 @@ constexpr int BoardColumns = 34;   // the row number, then 8 squares of four cha
 constexpr int BoardLines = 7;      // the column letters and 6 rows
 constexpr int LogLinesNeeded = 2;  // a window smaller than what shows two log lines is too small
 constexpr int Indent = 2;          // continuation lines of wrapped text
+constexpr int HelpColumn = 19;     // the help's words, after its keys
 
 std::string Str(const FString& S) { return std::string(*S); }
+
+// A help line: its key or name, then its words in the help's second column.
+std::string Column(const std::string& Key, const std::string& Words)
+{
+    return Key + std::string(size_t(std::max(1, HelpColumn - int(Key.size()))), ' ') + Words;
+}
 
 std::string Counted(const std::string& Text, int Count)
 {
@@ -81,12 +89,13 @@ void FScreen::SetSize(int InRows, int InCols)
 
 std::vector<std::string> FScreen::HelpLines()
 {
+    const std::string Keys = Str(ItemCatalog::KeyRange());
     std::vector<std::string> L = {
         "Keys",
         "  arrows           move the cursor (up is always toward the opponent)",
         "  Enter            select a ghost, then where it goes; confirm an item",
         "  Esc, Backspace   cancel",
-        "  1 to 8           choose an item on your turn",
+        Column("  " + Keys, "choose an item on your turn"),
         "  w/a/s/d          move an item's cursor while you aim it",
         "  PgUp/PgDn        scroll the log (or this help)",
         "  v                the story of the match, or every notice of the game",
@@ -96,20 +105,23 @@ std::vector<std::string> FScreen::HelpLines()
     };
     for (const FString& Line : FBoardView::Legend())
         L.push_back("  " + Str(Line));
-    const std::vector<std::string> Rest = {
-        "Items",
-        "  1 Steal       in effect for 6 moves",
-        "  2 Visualize   shows the opponent's colours until the next move ends",
-        "  3 Warp        sends the next ghost to stop on that square to a random free one",
-        "  4 Prohibit    no ghost may move onto that square",
-        "  5 Dispel      clears a Warp or a Prohibit",
-        "  6 Tie         an attack on your tied ghost is blocked",
-        "  7 Sacrifice   whoever takes that ghost loses the attacker too",
-        "  8 Spy         you are told when that ghost is attacked",
-        "Winning: take 4 of the opponent's blue ghosts, lose your 4 red ones,",
-        "or bring a blue ghost onto a goal (G) on the opponent's side.",
-    };
-    L.insert(L.end(), Rest.begin(), Rest.end());
+    L.push_back("Items");
+    for (const std::string& Line : ItemHelpLines())
+        L.push_back(Line);
+    L.push_back(Str(FString::Printf("Winning: take %d of the opponent's blue ghosts, lose your %d red ones,",
+                                    BoardRules::DefaultWinKillBlue, BoardRules::DefaultWinDeathRed)));
+    L.push_back("or bring a blue ghost onto a goal (G) on the opponent's side.");
+    return L;
+}
+
+// "  3 Warp           Enter sets it on an empty square; the next ghost ...", from the item table.
+std::vector<std::string> FScreen::ItemHelpLines()
+{
+    std::vector<std::string> L;
+    for (const FItemInfo& Item : ItemCatalog::Items)
+        L.push_back(Column(std::string("  ") + Item.Key + " " + Item.Name,
+                           (Item.Aiming ? "Enter " + std::string(Item.Aiming) : std::string("used at once")) + "; " +
+                               Str(ItemCatalog::WordsOf(Item))));
     return L;
 }
 
@@ -155,8 +167,8 @@ std::vector<FScreen::FLine> FScreen::BoardRows(const TArray<FString>& Board) con
 
 std::vector<std::string> FScreen::KeyRows(int Width) const
 {
-    return TerminalText::Pack({"arrows move", "Enter yes", "Esc no", "1-8 item", "w/a/s/d aim", "PgUp/PgDn log",
-                               bVerbose ? "v story" : "v notices", "? help", "q quit"},
+    return TerminalText::Pack({"arrows move", "Enter yes", "Esc no", Str(ItemCatalog::KeyRange()) + " item",
+                               "w/a/s/d aim", "PgUp/PgDn log", bVerbose ? "v story" : "v notices", "? help", "q quit"},
                               "  ", Width);
 }
 
@@ -185,7 +197,7 @@ std::vector<FScreen::FLine> FScreen::WrappedHelp() const
 {
     std::vector<FLine> Body;
     for (const std::string& Line : HelpLines())
-        for (std::string& Row : TerminalText::Wrap(Line, Cols, 19)) // under the keys' words
+        for (std::string& Row : TerminalText::Wrap(Line, Cols, HelpColumn)) // under the keys' words
             Body.push_back({std::move(Row)});
     return Body;
 }

@@ -46,6 +46,8 @@ public:
     void SizeNeeded(int& NeededRows, int& NeededCols) const;
 
     static std::vector<std::string> HelpLines();
+    // The help's lines of the items, one each, from the item table.
+    static std::vector<std::string> ItemHelpLines();
 
 private:
     enum class EStyle : uint8

@@ -1,4 +1,5 @@
 #include "Terminal.h"
+#include "Battle/Item/ItemCatalog.h"
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -120,8 +121,8 @@ void Decode(const unsigned char* Buffer, ssize_t N, FTerminalInput& In)
             In.bHelp = !In.bHelp;
         else if (C == 'v')
             In.bToggleLog = !In.bToggleLog;
-        else if (C >= '1' && C <= '8')
-            In.ItemChoice = C - '1';
+        else if (const FItemInfo* Item = ItemCatalog::ByKey(C))
+            In.ItemChoice = int(Item->Type);
         else if (C == 'w')
             In.Keys.push_back(EKeys::W);
         else if (C == 'a')

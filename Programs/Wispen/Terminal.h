@@ -22,7 +22,7 @@ struct FTerminalInput
 {
     std::vector<FKey> Keys;
     bool bQuit = false;      // q
-    int ItemChoice = -1;     // '1' to '8' choose an item: 0 to 7
+    int ItemChoice = -1;     // the item type whose key (ItemCatalog) was typed, or -1
     bool bHelp = false;      // ? shows or hides the help
     bool bToggleLog = false; // v: the story or every notice
     int Scroll = 0;          // PgUp +1, PgDn -1: pages of the log

@@ -199,15 +199,19 @@ TEST_F(FrontEnd, TheOpponentsItemsAreToldInPlainWordsAndTheirSecretsKept)
         const char* InEffect;
     };
     const FCase Cases[] = {
-        {EItemType::PROHIBIT, 2 * 8 + 3, "The opponent prohibited d3: no ghost may move there",
+        {EItemType::PROHIBIT, 2 * 8 + 3, "The opponent used Prohibit on d3: no ghost may move there",
          "Prohibit d3 (opponent's)"},
         {EItemType::WARP, 3 * 8 + 6,
-         "The opponent set a warp on g4: the next ghost to stop there is sent to a random free square",
+         "The opponent used Warp on g4: the next ghost to stop there is sent to a random free square",
          "Warp g4 (opponent's)"},
-        {EItemType::TIE, 9, "The opponent tied their ghost on d5: an attack on it is blocked", "Tie d5 (opponent's)"},
-        {EItemType::SACRIFICE, 10, "The opponent used Sacrifice on one of their ghosts", "Sacrifice (opponent's)"},
-        {EItemType::SPY, 11, "The opponent used Spy on one of their ghosts", "Spy (opponent's)"},
-        {EItemType::STEAL, 0, "The opponent used Steal: it lasts 6 more moves", "Steal (opponent's), 6 moves"},
+        {EItemType::TIE, 9, "The opponent used Tie on their ghost on d5: an attack on it is blocked",
+         "Tie d5 (opponent's)"},
+        {EItemType::SACRIFICE, 10,
+         "The opponent used Sacrifice on one of their ghosts: whoever takes it loses the attacker too",
+         "Sacrifice (opponent's)"},
+        {EItemType::SPY, 11, "The opponent used Spy on one of their ghosts: they are told when it is attacked",
+         "Spy (opponent's)"},
+        {EItemType::STEAL, 0, "The opponent used Steal: in effect for 6 moves", "Steal (opponent's), 6 more moves"},
     };
     FString InEffect = "In effect: ";
     for (const FCase& C : Cases)
@@ -278,7 +282,7 @@ TEST_F(FrontEnd, TheBoardKeepsItsRowsAndLongStatusLinesWrapAtBlanks)
     }
     EXPECT_EQ(BoardRow(), Start + 1);
     EXPECT_EQ(Rows[2], "In effect: Prohibit d3 (opponent's), Warp g4 (opponent's), Tie d5 (opponent's), Sacrifice");
-    EXPECT_EQ(Rows[3], "  (opponent's), Spy (opponent's), Steal (opponent's), 6 moves");
+    EXPECT_EQ(Rows[3], "  (opponent's), Spy (opponent's), Steal (opponent's), 6 more moves");
     W.First<AMatchDirector>()->ChooseItem(int32(EItemType::SPY)); // the aiming line comes back below
     EXPECT_EQ(BoardRow(), Start + 1);
     EXPECT_EQ(Rows[4].rfind("Aiming Spy: ", 0), 0u);
@@ -368,8 +372,8 @@ TEST(Story, TellsEachKindOfEventInPlainWords)
              M.Move(2, 2, 2, 3, false);
              M.Move(2, 3, 2, 4, false);
          },
-         {"The opponent tied their ghost on c5: an attack on it is blocked", "You moved c2 → c3", "You moved c3 → c4",
-          "Your attack c4 → c5 was blocked: the opponent's ghost there is tied"}},
+         {"The opponent used Tie on their ghost on c5: an attack on it is blocked", "You moved c2 → c3",
+          "You moved c3 → c4", "Your attack c4 → c5 was blocked: the opponent's ghost there is tied"}},
         {"the opponent's attack on a tied ghost",
          [](FStoryMatch& M) {
              M.Use(EItemType::TIE, 4, false);
@@ -377,7 +381,7 @@ TEST(Story, TellsEachKindOfEventInPlainWords)
              M.Move(2, 2, 2, 3, false);
              M.Move(2, 4, 2, 3, true);
          },
-         {"You tied your ghost on c2: an attack on it is blocked", "You moved c2 → c3", "You moved c3 → c4",
+         {"You used Tie on your ghost on c2: an attack on it is blocked", "You moved c2 → c3", "You moved c3 → c4",
           "The opponent's attack c5 → c4 was blocked: your ghost there is tied"}},
         {"a reach told once, then the fourth blue ghost taken",
          [](FStoryMatch& M) {
@@ -420,5 +424,201 @@ TEST(Story, TellsEachKindOfEventInPlainWords)
             EXPECT_EQ(std::string(*M.Watch.Status().Turn), C.Told.back() + ". q quits");
             EXPECT_TRUE(M.Watch.Status().Board.bRevealOpponent);
         }
+    }
+}
+
+// Inputs the rules refuse, each told once in the story with its reason, on boards set up for it:
+// the move cursor, the free cursor, a selection, an item's cursor and target, the choice of an
+// item, and Esc while aiming. The expected words name the refused square as the board shows it.
+namespace
+{
+class FRefusalMatch : public FStoryMatch
+{
+public:
+    ACellActor* Cell(int32 Column, int32 Row) { return Board()->FindCell(Column, Row); }
+    AGhostActor* Ghost(int32 Column, int32 Row) { return Cell(Column, Row)->GhostActor; }
+    // A ghost carried from one cell to another, as if it had walked there.
+    void Carry(int32 FromColumn, int32 FromRow, int32 ToColumn, int32 ToRow)
+    {
+        Cell(ToColumn, ToRow)->GhostActor = Cell(FromColumn, FromRow)->GhostActor;
+        Cell(FromColumn, FromRow)->GhostActor = nullptr;
+    }
+    void Mark(int32 Column, int32 Row, EItemTypeOnSquare M) { Cell(Column, Row)->SquareActor->ItemOnSquare = M; }
+    // The free cursor put on a square, as the arrows would.
+    void CursorTo(int32 Column, int32 Row)
+    {
+        Board()->SetAllHighlights(ESquareHighlightType::SH_None);
+        Game()->CursorCell = Cell(Column, Row);
+        Cell(Column, Row)->SquareActor->Highlight(ESquareHighlightType::SH_Selected);
+    }
+    // A key typed on the terminal: pressed for a frame, then released.
+    void Type(const FKey& Key)
+    {
+        W.Player()->InputKey(Key, IE_Pressed);
+        W.Frames(1);
+        W.Player()->InputKey(Key, IE_Released);
+        W.Frames(1);
+        Update();
+    }
+    void Choose(EItemType Item)
+    {
+        W.First<AMatchDirector>()->ChooseItem(int32(Item));
+        W.Frames(1); // the item binds its input at its first frame
+        Update();
+    }
+};
+} // namespace
+
+TEST(Story, RefusedInputsAreToldWithTheirReason)
+{
+    using M = FRefusalMatch;
+    struct FCase
+    {
+        const char* Name;
+        std::function<void(M&)> Play;
+        std::vector<std::string> Told;
+    };
+    // Player 1 sits at row 0: Up is row + 1, Left is column + 1, Right column - 1. Its ghosts on
+    // c1-f1 (ids 0-3: blue, blue, red, red) and c2-f2; the opponent's on c5-f6; a1 and h1 are its
+    // own goals, a6 and h6 the opponent's; a2-a5 and h2-h5 are filler squares.
+    const FCase Cases[] = {
+        {"a step onto a prohibited square",
+         [](M& X) {
+             X.Mark(2, 2, EItemTypeOnSquare::PROHIBIT);
+             X.CursorTo(2, 1);
+             X.Type(EKeys::Enter);
+             X.Type(EKeys::Up);
+         },
+         {"c3 is prohibited: no ghost may move there"}},
+        {"a step onto an own ghost",
+         [](M& X) {
+             X.CursorTo(2, 0);
+             X.Type(EKeys::Enter);
+             X.Type(EKeys::Up);
+         },
+         {"Your own ghost stands on c2"}},
+        {"a step onto the own goal",
+         [](M& X) {
+             X.Carry(2, 0, 1, 0);
+             X.CursorTo(1, 0);
+             X.Type(EKeys::Enter);
+             X.Type(EKeys::Right);
+         },
+         {"a1 is your own goal: your ghosts never enter it"}},
+        {"a red ghost's step onto the opponent's goal",
+         [](M& X) {
+             X.Carry(4, 0, 1, 5); // red
+             X.CursorTo(1, 5);
+             X.Type(EKeys::Enter);
+             X.Type(EKeys::Right);
+         },
+         {"A red ghost may not enter the opponent's goal at a6"}},
+        {"a step onto a filler square",
+         [](M& X) {
+             X.Carry(2, 1, 1, 1);
+             X.CursorTo(1, 1);
+             X.Type(EKeys::Enter);
+             X.Type(EKeys::Right);
+         },
+         {"a2 is a filler square: no ghost goes there"}},
+        {"a step sideways from a neighbour",
+         [](M& X) {
+             X.Carry(2, 1, 2, 2);
+             X.CursorTo(2, 2);
+             X.Type(EKeys::Enter);
+             X.Type(EKeys::Up);   // onto c4, a neighbour
+             X.Type(EKeys::Left); // d4 is no neighbour of c3
+         },
+         {"A ghost moves one step: up, down, left or right"}},
+        {"the free cursor onto the own goal, a filler and past the edge",
+         [](M& X) {
+             X.CursorTo(1, 0);
+             X.Type(EKeys::Right);
+             X.Type(EKeys::Down); // past the edge: nothing to tell
+             X.CursorTo(1, 1);
+             X.Type(EKeys::Right);
+         },
+         {"a1 is your own goal: your ghosts never enter it", "a2 is a filler square: no ghost goes there"}},
+        {"Enter on an empty square and on the opponent's ghost",
+         [](M& X) {
+             X.CursorTo(2, 2);
+             X.Type(EKeys::Enter);
+             X.CursorTo(3, 4);
+             X.Type(EKeys::Enter);
+         },
+         {"No ghost of yours stands on c3", "The ghost on d5 is the opponent's: choose one of yours"}},
+        {"Warp on a ghost, then put away",
+         [](M& X) {
+             X.Choose(EItemType::WARP); // its cursor starts on c1, the first own ghost
+             X.Type(EKeys::Enter);
+             X.Type(EKeys::Escape);
+         },
+         {"Warp needs an empty square: a ghost stands on c1", "Warp put away"}},
+        {"Prohibit on a marked square",
+         [](M& X) {
+             X.Carry(2, 1, 1, 1);
+             X.Mark(2, 2, EItemTypeOnSquare::WARP);
+             X.Choose(EItemType::PROHIBIT);
+             X.Type(EKeys::W);
+             X.Type(EKeys::W);
+             X.Type(EKeys::Enter);
+         },
+         {"Prohibit needs a square without a mark: c3 has one"}},
+        {"Dispel on an unmarked square",
+         [](M& X) {
+             X.Choose(EItemType::DISPEL);
+             X.Type(EKeys::Enter);
+         },
+         {"Dispel needs a marked square: c1 has no Warp or Prohibit"}},
+        {"an item's cursor onto a goal",
+         [](M& X) {
+             X.Carry(2, 0, 1, 0);
+             X.Choose(EItemType::TIE);
+             X.Type(EKeys::D); // from b1 toward a1
+         },
+         {"a1 is not a square of the field: Tie cannot go there"}},
+        {"Tie on an empty square and on the opponent's ghost",
+         [](M& X) {
+             X.Carry(2, 1, 1, 1);
+             X.Choose(EItemType::TIE);
+             X.Type(EKeys::W);
+             X.Type(EKeys::Enter);
+             X.Carry(2, 4, 2, 1);
+             X.Type(EKeys::Enter);
+         },
+         {"No ghost of yours stands on c2", "The ghost on c2 is the opponent's: choose one of yours"}},
+        {"Sacrifice on a spied ghost",
+         [](M& X) {
+             X.Ghost(2, 0)->ItemOnGhost = EItemTypeOnGhost::SPY;
+             X.Choose(EItemType::SACRIFICE);
+             X.Type(EKeys::Enter);
+         },
+         {"The ghost on c1 carries a Spy: Sacrifice cannot go on it"}},
+        {"an item while another is aimed",
+         [](M& X) {
+             X.Choose(EItemType::TIE);
+             X.Choose(EItemType::WARP);
+         },
+         {"Warp must wait: finish the item you are aiming first (Enter uses it, Esc puts it away)"}},
+        {"an item in the opponent's turn, and after the end",
+         [](M& X) {
+             X.Game()->InputActive = false;
+             X.Choose(EItemType::STEAL);
+             X.Game()->InputActive = true;
+             X.Game()->Player1BattleState->KillBlueNum = 4;
+             X.Move(2, 1, 2, 2, false);
+             X.Choose(EItemType::STEAL);
+         },
+         {"Steal can be chosen on your turn only", "You moved c2 → c3",
+          "You win: you took all four of the opponent's blue ghosts",
+          "The match is over: Steal can no longer be chosen"}},
+    };
+    for (const FCase& C : Cases)
+    {
+        SCOPED_TRACE(C.Name);
+        M X;
+        X.Told.clear();
+        C.Play(X);
+        EXPECT_EQ(X.Told, C.Told);
     }
 }

@@ -14,93 +14,16 @@ set -uo pipefail
 case_name=$1
 server=$2
 game=$3
-dir=$(mktemp -d)
-spid=
-pids=()
-
-cleanup() {
-  for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null; done
-  if [ -n "$spid" ]; then
-    kill -9 "$spid" 2>/dev/null
-    { wait "$spid"; } 2>/dev/null
-  fi
-  rm -rf "$dir"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAILED: $*"
-  for f in "$dir"/*.log; do
-    [ -f "$f" ] || continue
-    echo "== $f"
-    grep -v 'BP_Square\|lobby stats\|name="' "$f" | tail -n 25
-  done
-  exit 1
-}
-now_ms() { date +%s%3N; }
+. "$(dirname "$0")/../../../Content/Tests/Support/OnlineRuns.sh"
 
 # A fresh server on a free port; peers that fall silent are dropped after 3 s.
-start_server() {
-  "$server" --port 0 --timeout-ms 3000 --stats-interval-ms 200 >"$dir/server.log" 2>&1 &
-  spid=$!
-  endpoint=
-  for _ in $(seq 400); do
-    endpoint=$(grep -o 'listening on [0-9.]*:[0-9]*' "$dir/server.log" | awk '{print $3}')
-    [ -n "$endpoint" ] && return 0
-    sleep 0.025
-  done
-  fail "the server did not start"
-}
-stop_server() {
-  kill -"${1:-TERM}" "$spid" 2>/dev/null
-  { wait "$spid"; } 2>/dev/null
-  spid=
-}
-
-# play NAME [options...]: one game process in the background; its pid is in pid_NAME.
-play() {
-  local name=$1
-  shift
-  "$game" -headless -autoplay -online -server="$endpoint" "$@" >"$dir/$name.log" 2>&1 &
-  local p=$!
-  pids+=("$p")
-  printf -v "pid_$name" '%s' "$p"
-}
-# finish NAME SECONDS: waits for the process, at most SECONDS; sets rc_NAME (124 on time-out).
-finish() {
-  local name=$1 limit=$2 p
-  p=$(eval echo "\$pid_$name")
-  local deadline=$(($(now_ms) + limit * 1000))
-  while kill -0 "$p" 2>/dev/null && [ "$(now_ms)" -lt "$deadline" ]; do sleep 0.02; done
-  if kill -0 "$p" 2>/dev/null; then
-    kill -9 "$p" 2>/dev/null
-    wait "$p" 2>/dev/null
-    printf -v "rc_$name" '%s' 124
-    return
-  fi
-  wait "$p"
-  printf -v "rc_$name" '%s' $?
-}
-# wait_for NAME TEXT SECONDS: polls the log for TEXT.
-wait_for() {
-  local deadline=$(($(now_ms) + $3 * 1000))
-  until grep -q "$2" "$dir/$1.log" 2>/dev/null; do
-    [ "$(now_ms)" -lt "$deadline" ] || return 1
-    sleep 0.02
-  done
-}
-result() { grep -o 'You \(win\|lose\)' "$dir/$1.log" | head -n 1; }
+start_lifecycle_server() { start_server server --timeout-ms 3000; }
 
 # One whole match between a and b; both exit 0, one wins and one loses.
 check_match() {
   finish a 150
   finish b 10
-  [ "$rc_a" = 0 ] || fail "the first game exited with $rc_a"
-  [ "$rc_b" = 0 ] || fail "the second game exited with $rc_b"
-  local ra rb
-  ra=$(result a)
-  rb=$(result b)
-  echo "first: ${ra:-no result}; second: ${rb:-no result}"
-  [ -n "$ra" ] && [ -n "$rb" ] && [ "$ra" != "$rb" ] || fail "not one winner and one loser"
+  check_one_winner a b
   # Each side's story tells the other's moves with the same squares and captures as its own.
   for pair in "a b" "b a"; do
     set -- $pair
@@ -127,7 +50,7 @@ check_started() {
 
 case $case_name in
 match | headsets)
-  start_server
+  start_lifecycle_server
   extra=()
   [ "$case_name" = headsets ] && extra=(-headset=simulated)
   play a "${extra[@]}"
@@ -145,7 +68,7 @@ simultaneous | staggered)
   runs=10
   [ "$case_name" = staggered ] && runs=20
   for run in $(seq "$runs"); do
-    start_server
+    start_lifecycle_server
     play a
     [ "$case_name" = staggered ] && sleep "0.$(printf '%03d' $((RANDOM % 1000)))"
     play b
@@ -156,7 +79,7 @@ simultaneous | staggered)
   echo "$runs of $runs runs met and started the match"
   ;;
 opponent-killed)
-  start_server
+  start_lifecycle_server
   play a
   play b
   wait_for a 'Turn to' 30 || fail "the match did not start"
@@ -173,7 +96,7 @@ opponent-killed)
   ;;
 server-stopped)
   for signal in TERM KILL; do
-    start_server
+    start_lifecycle_server
     play a
     play b
     wait_for a 'Turn to' 30 || fail "the match did not start"
@@ -188,7 +111,7 @@ server-stopped)
     rm -f "$dir"/*.log
   done
   # A player waiting alone loses the server too.
-  start_server
+  start_lifecycle_server
   play a
   wait_for a 'Waiting for an opponent' 30 || fail "the player did not wait"
   stop_server KILL
@@ -199,7 +122,7 @@ server-stopped)
   ;;
 no-server)
   # A port that was just free: a server started and stopped again.
-  start_server
+  start_lifecycle_server
   stop_server KILL
   t0=$(now_ms)
   play a

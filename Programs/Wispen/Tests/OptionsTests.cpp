@@ -119,7 +119,7 @@ TEST(Options, EveryValueIsCheckedAndTheOptionNamed)
         {
             bool bTakes = false;
             for (const std::string& T : Takes)
-                bTakes = bTakes || Error.size() >= T.size() && Error.substr(Error.size() - T.size()) == T;
+                bTakes = bTakes || (Error.size() >= T.size() && Error.substr(Error.size() - T.size()) == T);
             EXPECT_TRUE(bTakes) << Error;
         }
     }

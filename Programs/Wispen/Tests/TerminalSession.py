@@ -9,6 +9,10 @@
                   at the smallest size that shows the board
   online-ctrl-s   online, Ctrl-S typed and Ctrl-Q 7 s later: the match goes on, both players finish
   online-no-read  online, the terminal not read at all for 7 s: the match goes on, both finish
+  server-silent   online, the server process stopped (SIGSTOP): the status says the server is not
+                  answering; continued (SIGCONT): the line goes, and the match goes on to its end
+  opponent-silent online, the opponent's process (with a headset) stopped: the status says the
+                  opponent is not answering; continued: the line goes, the match goes on to its end
 
 Usage: TerminalSession.py <case> <Wispen> <RealtimeServer>. Every wait is bounded; every process
 started here is ended by its pid."""
@@ -42,12 +46,12 @@ def one_line_after_restore(game, pattern):
 
 
 class Server:
-    """The local realtime server on a free loopback port; peers silent for 3 s are dropped."""
+    """The local realtime server on a free loopback port; peers silent for timeout_ms are dropped."""
 
-    def __init__(self, workdir):
+    def __init__(self, workdir, timeout_ms=3000):
         self.log = open(os.path.join(workdir, "server.log"), "w+")
-        self.proc = subprocess.Popen([SERVER, "--port", "0", "--timeout-ms", "3000", "--stats-interval-ms", "200"],
-                                     stdout=self.log, stderr=subprocess.STDOUT)
+        self.proc = subprocess.Popen([SERVER, "--port", "0", "--timeout-ms", str(timeout_ms), "--stats-interval-ms",
+                                      "200"], stdout=self.log, stderr=subprocess.STDOUT)
         deadline = time.monotonic() + WAIT
         self.endpoint = None
         while self.endpoint is None:
@@ -195,41 +199,68 @@ def case_small_window(slave, master):
         os.tcsetpgrp(slave, os.getpgrp())
 
 
-def case_online(slave, master, freeze):
-    workdir = tempfile.mkdtemp()
-    server = Server(workdir)
-    opponent = None
-    game = None
-    try:
-        cooked = modes(slave)
-        game = Game(slave, master, [GAME, "-autoplay", "-online", "-server=" + server.endpoint])
-        # The wait for an opponent counts down.
-        first = game.read_until(b"waiting for an opponent, 59 s left")
-        game.read_until(b"waiting for an opponent, 58 s left", first)
-        opponent_log = open(os.path.join(workdir, "opponent.log"), "w+")
-        opponent = subprocess.Popen([GAME, "-headless", "-autoplay", "-online", "-server=" + server.endpoint],
-                                    stdout=opponent_log, stderr=subprocess.STDOUT)
-        # From the moment both are in the room, for longer than the peer timeout.
-        game.read_until(b"Setting up the match", wait=60)
-        freeze(game, opponent)
-        code = game.exit_code(wait=120)
-        opponent_code = opponent.wait(60)
-        opponent_log.seek(0)
-        theirs = re.search(r"You (win|lose)", opponent_log.read())
-        mine = one_line_after_restore(game, r"Wispen: You (win|lose): .+")
+class OnlineRun:
+    """The game on the terminal and a headless opponent, both unattended, through a fresh server
+    whose peers time out after timeout_ms; each started by start, all ended by their pids when the
+    run is left."""
+
+    def __init__(self, slave, master, timeout_ms=3000):
+        self.slave, self.master = slave, master
+        self.workdir = tempfile.mkdtemp()
+        self.server = Server(self.workdir, timeout_ms)
+        self.game = None
+        self.opponent = None
+
+    def __enter__(self):
+        return self
+
+    def start_game(self, *extra):
+        self.game = Game(self.slave, self.master,
+                         [GAME, "-autoplay", "-online", "-server=" + self.server.endpoint] + list(extra))
+        return self.game
+
+    def start_opponent(self, *extra):
+        self.opponent_log = open(os.path.join(self.workdir, "opponent.log"), "w+")
+        self.opponent = subprocess.Popen([GAME, "-headless", "-autoplay", "-online", "-server=" + self.server.endpoint]
+                                         + list(extra), stdout=self.opponent_log, stderr=subprocess.STDOUT)
+        return self.opponent
+
+    def finish(self):
+        """Both play to the end: exit 0 each, one winner and one loser. Returns the terminal's last line."""
+        code = self.game.exit_code(wait=120)
+        opponent_code = self.opponent.wait(60)
+        self.opponent_log.seek(0)
+        theirs = re.search(r"You (win|lose)", self.opponent_log.read())
+        mine = one_line_after_restore(self.game, r"Wispen: You (win|lose): .+")
         print("on the terminal: exit %d, %s; the opponent: exit %d, %s"
               % (code, mine, opponent_code, theirs.group(0) if theirs else "no result"))
         check(code == 0 and opponent_code == 0, "the match did not go on to its end")
         check(theirs and theirs.group(0) not in mine, "not one winner and one loser")
+        return mine
+
+    def __exit__(self, *_):
+        if self.game:
+            self.game.kill()
+        if self.opponent and self.opponent.poll() is None:
+            self.opponent.kill()
+            self.opponent.wait(WAIT)
+        self.server.stop()
+        os.tcsetpgrp(self.slave, os.getpgrp())
+
+
+def case_online(slave, master, freeze):
+    with OnlineRun(slave, master) as run:
+        cooked = modes(slave)
+        game = run.start_game()
+        # The wait for an opponent counts down.
+        first = game.read_until(b"waiting for an opponent, 59 s left")
+        game.read_until(b"waiting for an opponent, 58 s left", first)
+        opponent = run.start_opponent()
+        # From the moment both are in the room, for longer than the peer timeout.
+        game.read_until(b"Setting up the match", wait=60)
+        freeze(game, opponent)
+        run.finish()
         check(modes(slave) == cooked, "the terminal's modes were not restored")
-    finally:
-        if game:
-            game.kill()
-        if opponent and opponent.poll() is None:
-            opponent.kill()
-            opponent.wait(WAIT)
-        server.stop()
-        os.tcsetpgrp(slave, os.getpgrp())
 
 
 def ctrl_s(game, opponent):
@@ -249,6 +280,46 @@ def no_read(game, opponent):
     print("not read for %.0f s: %d bytes waited in the terminal" % (FREEZE, struct.unpack("i", waiting)[0]))
 
 
+def last_frame(game):
+    """The newest whole picture on the screen: from its move home to its clearing of the rest."""
+    end = game.out.rfind(b"\x1b[J")
+    start = game.out.rfind(b"\x1b[H", 0, end)
+    return game.out[start:end] if start >= 0 else b""
+
+
+def read_until_gone(game, what, wait=WAIT):
+    """Reads until a whole picture no longer shows what."""
+    deadline = time.monotonic() + wait
+    while what in last_frame(game):
+        check(time.monotonic() < deadline, "%r still on the screen after %.0f s" % (what, wait))
+        game.read_some(0.2)
+
+
+def case_silence(slave, master, silent):
+    """Online, the server or the opponent stopped for as long as the status takes to say so, then
+    continued. Ten-second timeouts everywhere, so that the stop drops no one."""
+    timeout = "-PhotonTimeoutMs=10000"
+    with OnlineRun(slave, master, timeout_ms=10000) as run:
+        game = run.start_game(timeout)
+        game.read_until(b"waiting for an opponent")
+        opponent = run.start_opponent(timeout, "-headset=simulated")
+        game.read_until(b"Setting up the match", wait=60)
+        stopped = run.server.proc if silent == "server" else opponent
+        line = b"The realtime server is not answering" if silent == "server" else b"The opponent is not answering"
+        mark = len(game.out)
+        t0 = time.monotonic()
+        os.kill(stopped.pid, signal.SIGSTOP)
+        try:
+            game.read_until(line, mark, wait=8)
+            shown = time.monotonic() - t0
+        finally:
+            os.kill(stopped.pid, signal.SIGCONT)
+        read_until_gone(game, line)
+        print("%s stopped: %s shown after %.1f s, gone %.1f s after the stop" %
+              (silent, line.decode(), shown, time.monotonic() - t0))
+        run.finish()
+
+
 def main():
     if CASE == "lost-terminal":
         try:
@@ -263,6 +334,8 @@ def main():
         "small-window": case_small_window,
         "online-ctrl-s": lambda s, m: case_online(s, m, ctrl_s),
         "online-no-read": lambda s, m: case_online(s, m, no_read),
+        "server-silent": lambda s, m: case_silence(s, m, "server"),
+        "opponent-silent": lambda s, m: case_silence(s, m, "opponent"),
     }
     if CASE not in runs:
         print("unknown case", CASE)

@@ -61,8 +61,17 @@ const char* RefusalName(ERefusal Why)
     case ERefusal::Marked: return "the square carries a mark";
     case ERefusal::Unmarked: return "the square carries no mark";
     case ERefusal::MarkRefused: return "the ghost's mark refuses this item";
+    case ERefusal::ItemBeingAimed: return "another item is being aimed";
+    case ERefusal::MatchOver: return "the match is over";
     }
     return "refused";
+}
+
+ERefusal SelectRefusal(const FSquare& At, int32 PlayerId)
+{
+    if (!At.bExists || !At.bGhost)
+        return ERefusal::NoGhost;
+    return At.GhostOwner == PlayerId ? ERefusal::None : ERefusal::NotOwnGhost;
 }
 
 ERefusal FreeCursorRefusal(const FSquare& Target, bool bPlayer1)
@@ -133,17 +142,20 @@ bool FMoveRecord::IsTurnOf(bool bPlayer1) const
 ERefusal ExchangeRefusal(const FSquare& A, const FSquare& B, int32 PlayerId, bool bPlayer1, const FMoveRecord& Moves)
 {
     for (const FSquare* S : {&A, &B})
-    {
-        if (!S->bExists || !S->bGhost)
-            return ERefusal::NoGhost;
-        if (S->GhostOwner != PlayerId)
-            return ERefusal::NotOwnGhost;
-    }
+        if (const ERefusal Why = SelectRefusal(*S, PlayerId); Why != ERefusal::None)
+            return Why;
     if (A.At == B.At)
         return ERefusal::SameGhost;
     if (Moves.HasMoved(bPlayer1))
         return ERefusal::ArrangementOver;
     return ERefusal::None;
+}
+
+ERefusal ItemCursorRefusal(const FSquare& Target)
+{
+    if (!Target.bExists)
+        return ERefusal::NoSquare;
+    return IsFieldSquare(Target.Type) ? ERefusal::None : ERefusal::NotField;
 }
 
 EItemTarget TargetOf(int32 ItemType)
@@ -173,8 +185,8 @@ ERefusal ItemTargetRefusal(int32 ItemType, const FSquare& Target, int32 UserId)
             return ERefusal::NoSquare;
         if (Type == EItemType::DISPEL) // any marked square, whatever stands on it
             return Target.Mark == EItemTypeOnSquare::NONE ? ERefusal::Unmarked : ERefusal::None;
-        if (!IsFieldSquare(Target.Type))
-            return ERefusal::NotField;
+        if (const ERefusal Why = ItemCursorRefusal(Target); Why != ERefusal::None)
+            return Why;
         if (Target.bGhost)
             return ERefusal::Occupied;
         return Target.Mark == EItemTypeOnSquare::NONE ? ERefusal::None : ERefusal::Marked;

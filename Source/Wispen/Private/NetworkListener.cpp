@@ -1,4 +1,5 @@
 #include "NetworkListener.h"
+#include "NetworkCommands.h"
 #include "QVNBlueprintFunctionLibrary.h"
 #include "WispenNetworkManager.h"
 #include <ctime>
@@ -97,6 +98,8 @@ void NetworkListener::onPlayerLeftRoom(int playerNr, bool isInactive)
 void NetworkListener::onEventReceived(int playerNr, uint8_t eventCode, const Common::Object& content)
 {
     ++receivedEvents;
+    if (eventCode == WispenProtocol::CODE_RES)
+        ++receivedResponses;
     if (customEventCallback)
         customEventCallback(playerNr, eventCode, content);
 }

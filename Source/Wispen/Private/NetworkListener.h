@@ -59,8 +59,9 @@ public:
     std::function<void(int32 playerNr)> playerLeftCallback;
     std::function<void()> leaveRoomCallback;
     bool useGroups = true;
-    // Game events received from the room so far.
+    // Game events received from the room so far, and the responses among them.
     uint64 receivedEvents = 0;
+    uint64 receivedResponses = 0;
     // The last connect result: 0, or the error code and its text.
     int connectErrorCode = 0;
     FString connectErrorText;

@@ -32,11 +32,6 @@ namespace
 {
 using BoardGeometry::StepOffset;
 using BoardRules::ERefusal;
-
-bool HoldsGhostOf(const ACellActor* Cell, int32 PlayerId)
-{
-    return Cell->GhostActor && Cell->GhostActor->OwnerPlayerId == PlayerId;
-}
 } // namespace
 
 AWispenGameManager::AWispenGameManager()
@@ -85,10 +80,13 @@ void AWispenGameManager::MoveCursorOnBoard(int32 step)
     if (!IsCursorShown() || !CursorCell || !CursorCell->SquareActor || !StepOffset(step, DColumn, DRow))
         return;
     ABoardManager* Board = GetBoardManager();
-    ACellActor* Target =
-        Board->FindCell(CursorCell->SquareActor->Column + DColumn, CursorCell->SquareActor->Row + DRow);
-    if (BoardRules::FreeCursorRefusal(SquareFacts(Target), IsPlayer1Side) != ERefusal::None)
+    const BoardRules::FPosition At{CursorCell->SquareActor->Column + DColumn, CursorCell->SquareActor->Row + DRow};
+    ACellActor* Target = Board->FindCell(At.Column, At.Row);
+    if (const ERefusal Why = BoardRules::FreeCursorRefusal(SquareFacts(Target), IsPlayer1Side); Why != ERefusal::None)
+    {
+        OnLocalRefusal(Why, At, -1);
         return;
+    }
     CursorCell = Target;
     Board->SetAllHighlights(ESquareHighlightType::SH_None);
     Target->SquareActor->Highlight(ESquareHighlightType::SH_Selected);
@@ -125,14 +123,26 @@ void AWispenGameManager::MoveCursorInPattern(AGhostActor* ghost, int32 step)
         Cell->MovePatternValue = Entry;
 
     const BoardRules::FMover Mover = LocalMover(ghost);
+    // When no candidate passes, the player is told why the first one, the square next to the cursor, did not.
+    ERefusal FirstRefusal = ERefusal::None;
+    const BoardRules::FPosition Next{CursorCell->SquareActor->Column + DColumn, CursorCell->SquareActor->Row + DRow};
     for (int32 K = 1;; ++K)
     {
         ACellActor* Candidate =
             Board->FindCell(CursorCell->SquareActor->Column + K * DColumn, CursorCell->SquareActor->Row + K * DRow);
         if (!Candidate)
+        {
+            if (FirstRefusal != ERefusal::None)
+                OnLocalRefusal(FirstRefusal, Next, -1);
             return;
-        if (BoardRules::CursorRefusal(Candidate->MovePatternValue, SquareFacts(Candidate), Mover) != ERefusal::None)
+        }
+        if (const ERefusal Why = BoardRules::CursorRefusal(Candidate->MovePatternValue, SquareFacts(Candidate), Mover);
+            Why != ERefusal::None)
+        {
+            if (K == 1)
+                FirstRefusal = Why;
             continue;
+        }
         CursorCell->SquareActor->Highlight(ESquareHighlightType::SH_Movable);
         CursorCell = Candidate;
         Candidate->SquareActor->Highlight(ESquareHighlightType::SH_Selected);
@@ -207,7 +217,7 @@ void AWispenGameManager::OnInputYes_Implementation()
         return;
     if (SelectionState == 1)
     {
-        if (!IsCursorShown() || !CursorCell || !HoldsGhostOf(CursorCell, LocalPlayerId))
+        if (!IsCursorShown() || !CursorCell || SelectionRefusal(CursorCell) != ERefusal::None)
             return;
         AGhostActor* Ghost = CursorCell->GhostActor;
         if (Ghost->IsSelected)
@@ -235,7 +245,7 @@ void AWispenGameManager::OnInputYes_Implementation()
     }
     else if (SelectionMode == 0)
     {
-        if (!HoldsGhostOf(CursorCell, LocalPlayerId) || !SelectedCell->GhostActor)
+        if (SelectionRefusal(CursorCell) != ERefusal::None || !SelectedCell->GhostActor)
             return;
         ExchangeGhosts(SelectedCell->GhostActor->GhostId, CursorCell->GhostActor->GhostId, false);
         for (ACellActor* Cell : {SelectedCell, CursorCell})
@@ -252,6 +262,15 @@ void AWispenGameManager::OnInputYes_Implementation()
             CursorCell->GhostActor->IsSelected = false;
         Board->SetAllHighlights(ESquareHighlightType::SH_None);
     }
+}
+
+ERefusal AWispenGameManager::SelectionRefusal(const ACellActor* Cell)
+{
+    const BoardRules::FSquare At = SquareFacts(Cell);
+    const ERefusal Why = BoardRules::SelectRefusal(At, LocalPlayerId);
+    if (Why != ERefusal::None)
+        OnLocalRefusal(Why, At.At, -1);
+    return Why;
 }
 
 void AWispenGameManager::OnInputNo_Implementation()
@@ -337,19 +356,36 @@ void AWispenGameManager::EventOnGhostMovementFinished(AGhostActor* ghostActor)
         ghostActor->DelegateOnGhostMovementFinished.RemoveAll(this);
 }
 
+BoardRules::EWin AWispenGameManager::WinOf(const APlayerBattleState* P, int32 GoalType, const ACellActor** Goal)
+{
+    if (!P)
+        return BoardRules::EWin::None;
+    if (const BoardRules::EWin Win =
+            BoardRules::CountWin(P->KillBlueNum, P->DeathRedNum, WinKillBlueNum, WinDeathRedNum);
+        Win != BoardRules::EWin::None)
+        return Win;
+    if (ABoardManager* Board = GetBoardManager())
+        for (const ACellActor* Cell : Board->GetGoalCells())
+            if (BoardRules::WinsOnGoal(SquareFacts(Cell), P->PlayerId, GoalType))
+            {
+                if (Goal)
+                    *Goal = Cell;
+                return BoardRules::EWin::Goal;
+            }
+    return BoardRules::EWin::None;
+}
+
+BoardRules::EWin AWispenGameManager::WhyWins(bool bLocal, const ACellActor** Goal)
+{
+    const bool bPlayer1 = BoardRules::SeatIsPlayer1(bLocal, IsPlayer1Side);
+    return WinOf(BattleStateOf(bPlayer1), BoardRules::WinningGoalType(bPlayer1), Goal);
+}
+
 bool AWispenGameManager::CheckPlayerWin(APlayerBattleState* P, APlayerBattleState* O, int32 GoalType, int32& winnerId,
                                         int32& loserId)
 {
     ABoardManager* Board = GetBoardManager();
-    bool bWins = BoardRules::WinsByCount(P->KillBlueNum, P->DeathRedNum, WinKillBlueNum, WinDeathRedNum);
-    if (!bWins && Board)
-        for (ACellActor* Goal : Board->GetGoalCells())
-            if (BoardRules::WinsOnGoal(SquareFacts(Goal), P->PlayerId, GoalType))
-            {
-                bWins = true;
-                break;
-            }
-    if (!bWins)
+    if (WinOf(P, GoalType, nullptr) == BoardRules::EWin::None)
         return false;
     winnerId = P->PlayerId;
     loserId = O->PlayerId;
@@ -518,12 +554,7 @@ void AWispenGameManager::UseItem(int32 target, int32 p1, int32 p2, bool isRPC)
 }
 
 // Only ABattleAITypeB actors are searched; a null result is not kept.
-ABattleAITypeB* AWispenGameManager::getBattleAI()
-{
-    if (!BattleAIRef)
-        BattleAIRef = FindActorOfClass<ABattleAITypeB>(ASelvarActorUtil::Instance);
-    return BattleAIRef.Get();
-}
+ABattleAITypeB* AWispenGameManager::getBattleAI() { return CachedActorOfClass(BattleAIRef); }
 
 APlayerBattleState* AWispenGameManager::getBattleState(bool isLocal)
 {
@@ -574,16 +605,6 @@ ERefusal AWispenGameManager::CheckRemoteItem(int32 itemType, int32 target)
 bool AWispenGameManager::getInputActive() { return InputActive; }
 void AWispenGameManager::setInputActive(bool isActive) { InputActive = isActive; }
 
-ABoardManager* AWispenGameManager::GetBoardManager()
-{
-    if (!BoardManagerRef)
-        BoardManagerRef = FindActorOfClass<ABoardManager>(ASelvarActorUtil::Instance);
-    return BoardManagerRef.Get();
-}
+ABoardManager* AWispenGameManager::GetBoardManager() { return CachedActorOfClass(BoardManagerRef); }
 
-AItemManager* AWispenGameManager::GetItemManager()
-{
-    if (!ItemManagerRef)
-        ItemManagerRef = FindActorOfClass<AItemManager>(ASelvarActorUtil::Instance);
-    return ItemManagerRef.Get();
-}
+AItemManager* AWispenGameManager::GetItemManager() { return CachedActorOfClass(ItemManagerRef); }

@@ -138,9 +138,26 @@ double AWispenNetworkManager::GetSecondsSinceOpponentHeard() const
     return std::max(0.0, (GetWorld() ? GetWorld()->GetTimeSeconds() : 0.0) - OpponentHeardAt);
 }
 
+double AWispenNetworkManager::GetServerSilenceSeconds() const
+{
+    return photonClient ? photonClient->getServerSilence() / 1000.0 : 0.0;
+}
+
+double AWispenNetworkManager::GetServerTimeoutSeconds() const
+{
+    return (photonClient ? photonClient->getDisconnectTimeout() : TimeoutMs()) / 1000.0;
+}
+
+int32 AWispenNetworkManager::GetUnansweredRequests() const
+{
+    const uint64 Answered = networkListener ? networkListener->receivedResponses : 0;
+    return SentRequests > Answered ? static_cast<int32>(std::min<uint64>(SentRequests - Answered, INT32_MAX)) : 0;
+}
+
 void AWispenNetworkManager::PhotonConnect(const FString playerName, FPhotonEventResult callback)
 {
     listeningForWatingPlayer = false;
+    SentRequests = 0;
     std::srand(static_cast<unsigned>(FPlatformMisc::GetTickCount64()));
     if (photonClient)
         photonClient->disconnect();
@@ -282,39 +299,28 @@ FString AWispenNetworkManager::getMacAddress()
     return Out;
 }
 
-const LoadBalancing::Player* AWispenNetworkManager::GetLocalPlayer() const
+// The first player of the current room whose number is (bLocal) or is not the client's own.
+const LoadBalancing::Player* AWispenNetworkManager::FindRoomPlayer(bool bLocal) const
 {
     if (OfflineMode || !photonClient)
         return nullptr;
     const int Mine = photonClient->getLocalPlayer().getNumber();
     for (const LoadBalancing::Player& P : photonClient->getCurrentlyJoinedRoom().getPlayers())
-        if (P.getNumber() == Mine)
+        if ((P.getNumber() == Mine) == bLocal)
             return &P;
     return nullptr;
 }
 
-const LoadBalancing::Player* AWispenNetworkManager::GetRemotePlayer() const
-{
-    if (OfflineMode || !photonClient)
-        return nullptr;
-    const int Mine = photonClient->getLocalPlayer().getNumber();
-    for (const LoadBalancing::Player& P : photonClient->getCurrentlyJoinedRoom().getPlayers())
-        if (P.getNumber() != Mine)
-            return &P;
-    return nullptr;
-}
+const LoadBalancing::Player* AWispenNetworkManager::GetLocalPlayer() const { return FindRoomPlayer(true); }
 
-bool AWispenNetworkManager::GetLocalPlayerNumber(int32& Number) const
-{
-    const LoadBalancing::Player* P = GetLocalPlayer();
-    if (P)
-        Number = P->getNumber();
-    return P != nullptr;
-}
+const LoadBalancing::Player* AWispenNetworkManager::GetRemotePlayer() const { return FindRoomPlayer(false); }
 
-bool AWispenNetworkManager::GetRemotePlayerNumber(int32& Number) const
+bool AWispenNetworkManager::GetLocalPlayerNumber(int32& Number) const { return NumberOf(GetLocalPlayer(), Number); }
+
+bool AWispenNetworkManager::GetRemotePlayerNumber(int32& Number) const { return NumberOf(GetRemotePlayer(), Number); }
+
+bool AWispenNetworkManager::NumberOf(const LoadBalancing::Player* P, int32& Number)
 {
-    const LoadBalancing::Player* P = GetRemotePlayer();
     if (P)
         Number = P->getNumber();
     return P != nullptr;
@@ -339,7 +345,9 @@ void AWispenNetworkManager::Send(uint8 EventCode, const TArgs& Args)
 {
     if (OfflineMode || !photonClient)
         return;
-    photonClient->opRaiseEvent(true, Encode(Args), EventCode, LoadBalancing::RaiseEventOptions());
+    if (photonClient->opRaiseEvent(true, Encode(Args), EventCode, LoadBalancing::RaiseEventOptions()) &&
+        EventCode == CODE_REQ)
+        ++SentRequests;
 }
 
 #define WISPEN_DEFINE_SENDERS(Name, Parameters, Arguments)                                                             \

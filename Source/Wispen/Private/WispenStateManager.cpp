@@ -6,6 +6,7 @@
 #include "SelvarActorUtil.h"
 #include "WispenGameManager.h"
 #include "WispenNetworkManager.h"
+#include <algorithm>
 #include <atomic>
 
 bool AWispenStateManager::Initialized = false;
@@ -89,6 +90,44 @@ void AWispenStateManager::Tick(float DeltaSeconds)
     Super::Tick(DeltaSeconds);
     ConsumeNetworkSequence();
     ReleaseHeldCommands();
+    if (!IsWaitingOnOpponent())
+        WaitingOnOpponentSince = -1;
+    else if (WaitingOnOpponentSince < 0)
+        WaitingOnOpponentSince = GetWorld() ? GetWorld()->GetTimeSeconds() : 0.0;
+}
+
+// The start's handshakes: this machine's part of the stage is done and the next phase has not come
+// (a queued phase means the opponent did its part). Whatever the stage, an unanswered request or
+// a stream of headset samples is waited on too.
+bool AWispenStateManager::IsWaitingOnOpponent()
+{
+    AWispenNetworkManager* Network = GetNetworkManager();
+    if (!Network || Network->OfflineMode || bOpponentCheated || !Network->GetRemotePlayer())
+        return false;
+    if (Network->GetUnansweredRequests() > 0 || bOpponentSendsSamples)
+        return true;
+    if (!IsQueueEmpty())
+        return false;
+    switch (CurrentNetworkSequence)
+    {
+    case ENetworkSequence::Initial:
+    case ENetworkSequence::Loading: return IsLocalCutSceneFinished;
+    case ENetworkSequence::Summons: return true;
+    case ENetworkSequence::Arranging:
+    case ENetworkSequence::ReadyStartGame: return IsLocalReadyToStart;
+    case ENetworkSequence::Game: return false;
+    }
+    return false;
+}
+
+double AWispenStateManager::GetSecondsWaitingOnOpponent()
+{
+    AWispenNetworkManager* Network = GetNetworkManager();
+    const double Heard = Network ? Network->GetSecondsSinceOpponentHeard() : -1.0;
+    if (WaitingOnOpponentSince < 0 || Heard < 0 || !IsWaitingOnOpponent())
+        return -1.0;
+    const double Now = GetWorld() ? GetWorld()->GetTimeSeconds() : 0.0;
+    return std::min(Now - WaitingOnOpponentSince, Heard);
 }
 
 void AWispenStateManager::AppendSequence(ENetworkSequence Sequence, const FDateTime& ExecuteAt)
@@ -154,16 +193,6 @@ void AWispenStateManager::SetIsCutscenePlayedOnce(bool isPlayed) { IsCutscenePla
 
 bool AWispenStateManager::LocalIsPlayer1() { return BoardRules::IsPlayer1Seat(IsOffline(), IsMasterClient()); }
 
-AWispenGameManager* AWispenStateManager::GetGameManager()
-{
-    if (!GameManagerRef)
-        GameManagerRef = FindActorOfClass<AWispenGameManager>(ASelvarActorUtil::Instance);
-    return GameManagerRef.Get();
-}
+AWispenGameManager* AWispenStateManager::GetGameManager() { return CachedActorOfClass(GameManagerRef); }
 
-AWispenNetworkManager* AWispenStateManager::GetNetworkManager()
-{
-    if (!NetworkManagerRef)
-        NetworkManagerRef = FindActorOfClass<AWispenNetworkManager>(ASelvarActorUtil::Instance);
-    return NetworkManagerRef.Get();
-}
+AWispenNetworkManager* AWispenStateManager::GetNetworkManager() { return CachedActorOfClass(NetworkManagerRef); }

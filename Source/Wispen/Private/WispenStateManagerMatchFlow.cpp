@@ -57,6 +57,7 @@ void AWispenStateManager::InitGameBinding()
             N->SendDeselectGhostRequest(Id);
     };
     Game->OnLocalMove = [this, Game](int32 From, int32 To) {
+        bOwnMovePlaying = true; // until its end has run (OnFinishPlayMove)
         if (AWispenNetworkManager* N = GetNetworkManager())
             N->SendMoveRequest(From, To);
         if (ABoardManager* Board = Game->GetBoardManager())

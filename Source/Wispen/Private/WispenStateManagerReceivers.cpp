@@ -50,11 +50,12 @@ namespace
 constexpr int32 MaxHeldCommands = 1024;
 } // namespace
 
-void AWispenStateManager::WhenReached(EStage Stage, std::function<void()> CarryOut)
+void AWispenStateManager::WhenReached(EStage Stage, std::function<void()> CarryOut, bool bAfterOwnMove)
 {
-    if (HeldCommands.Num() == 0 && ReachedStage >= Stage)
+    FHeldCommand Command{Stage, bAfterOwnMove, std::move(CarryOut)};
+    if (HeldCommands.Num() == 0 && Command.IsDue(ReachedStage, bOwnMovePlaying))
     {
-        CarryOut();
+        Command.CarryOut();
         return;
     }
     if (HeldCommands.Num() >= MaxHeldCommands)
@@ -62,7 +63,7 @@ void AWispenStateManager::WhenReached(EStage Stage, std::function<void()> CarryO
         UQVNBlueprintFunctionLibrary::DisplayError("Too many commands from the opponent before their phase: ignored");
         return;
     }
-    HeldCommands.Add({Stage, std::move(CarryOut)});
+    HeldCommands.Add(std::move(Command));
 }
 
 void AWispenStateManager::ReachStage(EStage Stage) { ReachedStage = std::max(ReachedStage, Stage); }
@@ -70,7 +71,7 @@ void AWispenStateManager::ReachStage(EStage Stage) { ReachedStage = std::max(Rea
 void AWispenStateManager::ReleaseHeldCommands()
 {
     int32 Due = 0;
-    while (Due < HeldCommands.Num() && HeldCommands[Due].Stage <= ReachedStage)
+    while (Due < HeldCommands.Num() && HeldCommands[Due].IsDue(ReachedStage, bOwnMovePlaying))
         ++Due;
     if (Due == 0)
         return;
@@ -125,7 +126,8 @@ void AWispenStateManager::OnReceiveRequest(ExitGames::Common::Hashtable table)
     case COM_MOVE:
     case COM_ITEM:
         Received("CODE_REQ", Command);
-        WhenReached(EStage::Game, [this, Command, table] { CarryOutRequest(Command, table); });
+        WhenReached(
+            EStage::Game, [this, Command, table] { CarryOutRequest(Command, table); }, true);
         break;
     default: UnknownCommand(); break;
     }
@@ -253,7 +255,10 @@ void AWispenStateManager::OnReceivePublish(ExitGames::Common::Hashtable table)
         if (FPlayerInfoCommand A; RemotePlayerInfo && Decode(table, A))
             RemotePlayerInfo->PlayerNumber = A.PlayerNumber;
         break;
-    case COM_HMD_DATA: HmdDataReceivedEvent(ReadHmdData(table)); break;
+    case COM_HMD_DATA:
+        bOpponentSendsSamples = true;
+        HmdDataReceivedEvent(ReadHmdData(table));
+        break;
     default: UnknownCommand(); break;
     }
 }

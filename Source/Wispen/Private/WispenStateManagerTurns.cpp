@@ -61,6 +61,7 @@ void AWispenStateManager::OnFinishPlayMove(AGhostActor* ghost)
     if (ghost)
         if (AItemManager* Items = Game->GetItemManager())
             Items->afterMove(ghost);
+    bOwnMovePlaying = false; // the peer's next move or item may come now
     int32 Winner = -1, Loser = -1;
     const bool bEnded = Game->CheckGameEnd(Winner, Loser, TurnPlayerNumber == LocalPlayerInfo->PlayerNumber);
     if (bEnded && Winner >= 0 && Loser >= 0)

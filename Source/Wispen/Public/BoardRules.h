@@ -130,10 +130,14 @@ enum class ERefusal : uint8
     Marked,             // Warp and Prohibit need a square without a mark
     Unmarked,           // Dispel needs a marked square
     MarkRefused,        // Sacrifice on a spied ghost, Spy on a sacrificed one
+    ItemBeingAimed,     // an item chosen while another is being aimed: one at a time
+    MatchOver,          // an item chosen after the end of the match
 };
 // The reason's name for notices ("prohibited", "not a neighbour").
 const char* RefusalName(ERefusal Why);
 
+// Whether player PlayerId may select the ghost on At: one of its own ghosts stands there.
+ERefusal SelectRefusal(const FSquare& At, int32 PlayerId);
 // Where the free cursor may stand (choosing a ghost, or the other ghost of an exchange): not off
 // the board, not on a filler, not on the own side's goal. The other side's goal may be entered.
 ERefusal FreeCursorRefusal(const FSquare& Target, bool bPlayer1);
@@ -164,6 +168,9 @@ struct FMoveRecord
 // An exchange during the arrangement by player PlayerId on seat bPlayer1: two of its own ghosts,
 // before its first move.
 ERefusal ExchangeRefusal(const FSquare& A, const FSquare& B, int32 PlayerId, bool bPlayer1, const FMoveRecord& Moves);
+
+// Where an item's cursor may stand: a square of the field (plain or start), not a filler or a goal.
+ERefusal ItemCursorRefusal(const FSquare& Target);
 
 // The target an item's use names: nothing for Steal and Visualize; a square for Warp, Prohibit and
 // Dispel; one of the user's own ghosts for Tie, Sacrifice and Spy.
@@ -207,10 +214,22 @@ void Shuffle(TList& List, TGenerator& Generator)
     }
 }
 
-// The win: WinKillBlue blue captures, or WinDeathRed red ghosts lost.
-constexpr bool WinsByCount(int32 KillBlue, int32 DeathRed, int32 WinKillBlue, int32 WinDeathRed)
+// The win: WinKillBlue blue captures, or WinDeathRed red ghosts lost (by default four of each), or a
+// blue ghost on a goal of the player's goal type.
+inline constexpr int32 DefaultWinKillBlue = 4;
+inline constexpr int32 DefaultWinDeathRed = 4;
+// Why a player wins, in the order the end of the game tests it.
+enum class EWin : uint8
 {
-    return KillBlue >= WinKillBlue || DeathRed >= WinDeathRed;
+    None,
+    TookBlue, // WinKillBlue of the other's blue ghosts taken
+    LostRed,  // WinDeathRed of the own red ghosts lost
+    Goal,     // a blue ghost on a goal of the player's goal type
+};
+// The win by the counters: TookBlue, else LostRed, else None.
+constexpr EWin CountWin(int32 KillBlue, int32 DeathRed, int32 WinKillBlue, int32 WinDeathRed)
+{
+    return KillBlue >= WinKillBlue ? EWin::TookBlue : DeathRed >= WinDeathRed ? EWin::LostRed : EWin::None;
 }
 // The win on a goal: a blue ghost of the player on a square of the player's goal type.
 bool WinsOnGoal(const FSquare& Goal, int32 PlayerId, int32 GoalType);

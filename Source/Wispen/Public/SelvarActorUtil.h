@@ -27,6 +27,17 @@ T* FindActorOfClass(const UObject* Context)
     return Actors.Num() > 0 ? static_cast<T*>(Actors[0]) : nullptr;
 }
 
+// A manager's lookup cache: the actor it holds, else the first actor of class T in the anchor's
+// world, kept once found. A null result is not kept, and a cache whose actor is gone reads null,
+// so the next use searches again.
+template<typename T>
+T* CachedActorOfClass(TWeakObjectPtr<T>& Cache)
+{
+    if (!Cache)
+        Cache = FindActorOfClass<T>(ASelvarActorUtil::Instance);
+    return Cache.Get();
+}
+
 // Spawns an actor of Class (T or a subclass) in the context's world, attaches it to Parent
 // keeping its relative transform, and places it relative to Parent. Null when nothing spawned.
 template<typename T>

@@ -63,6 +63,10 @@ public:
     BoardRules::ERefusal CheckRemoteMove(int32 fromSquareId, int32 toSquareId);
     BoardRules::ERefusal CheckRemoteExchange(int32 ghostIdA, int32 ghostIdB);
     BoardRules::ERefusal CheckRemoteItem(int32 itemType, int32 target);
+    // Why the local player (bLocal) or the opponent wins on the board as it stands: its counters,
+    // then one of its blue ghosts on a goal its seat wins on (that goal's cell in Goal); None
+    // when it does not win.
+    BoardRules::EWin WhyWins(bool bLocal, const ACellActor** Goal = nullptr);
 
     void SwitchCamera(ACameraActor* targetCamera) { BLUEPRINT_EVENT_BODY(SwitchCamera, targetCamera); }
 
@@ -74,8 +78,8 @@ public:
     TWeakObjectPtr<ABoardManager> BoardManagerRef;
     TWeakObjectPtr<ABattleAITypeB> BattleAIRef;
     TWeakObjectPtr<AItemManager> ItemManagerRef;
-    int32 WinDeathRedNum = 4;
-    int32 WinKillBlueNum = 4;
+    int32 WinDeathRedNum = BoardRules::DefaultWinDeathRed;
+    int32 WinKillBlueNum = BoardRules::DefaultWinKillBlue;
     ACellActor* CursorCell = nullptr;
     ACellActor* SelectedCell = nullptr;
     // The moves of this match, by seat, as MoveGhost made them.
@@ -100,6 +104,11 @@ public:
     std::function<void(int32 ghostId)> OnLocalDeselectGhost = [](int32) {};
     std::function<void(int32 itemId, int32 target, int32 p1, int32 p2)> OnLocalUseItem = [](int32, int32, int32,
                                                                                             int32) {};
+    // A local input the rules refused (a cursor step, a selection, an item's cursor step or target):
+    // why, the square it named (off the board for a step past the edge) and the item being aimed,
+    // or -1. The input changed nothing; content tells the player.
+    std::function<void(BoardRules::ERefusal Why, BoardRules::FPosition At, int32 itemType)> OnLocalRefusal =
+        [](BoardRules::ERefusal, BoardRules::FPosition, int32) {};
 
     FGameManagerDelegate DelegateOnGhostMovementFinished;
 
@@ -115,6 +124,9 @@ private:
         return bPlayer1 ? Player1BattleState : Player2BattleState;
     }
     APlayerBattleState* LocalBattleState() const { return BattleStateOf(IsPlayer1Side); }
+    BoardRules::EWin WinOf(const APlayerBattleState* P, int32 GoalType, const ACellActor** Goal);
     bool CheckPlayerWin(APlayerBattleState* P, APlayerBattleState* O, int32 GoalType, int32& winnerId, int32& loserId);
+    // The local player's selection: why it may not select the ghost on Cell (told to the player), or None.
+    BoardRules::ERefusal SelectionRefusal(const ACellActor* Cell);
     bool CheckPlayerReach(APlayerBattleState* P, int32 GoalType);
 };

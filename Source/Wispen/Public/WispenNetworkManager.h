@@ -90,6 +90,12 @@ public:
     // Seconds since the opponent was last heard from (its arrival in the room, or any game event:
     // headset samples, commands, phase updates), or -1 while the room holds no opponent.
     double GetSecondsSinceOpponentHeard() const;
+    // Seconds since anything last came from the realtime server (0 while no connection stands), and
+    // the silence after which the server counts as gone (-PhotonTimeoutMs=).
+    double GetServerSilenceSeconds() const;
+    double GetServerTimeoutSeconds() const;
+    // Requests sent in this connection that the opponent has not answered yet.
+    int32 GetUnansweredRequests() const;
     // Rooms of this application with a single player, from the service's last statistics (a room
     // holds at most two players).
     int32 GetWaitingRoomCount() const;
@@ -128,5 +134,8 @@ private:
     // When the opponent was last heard from (world time), and what had been heard by then.
     double OpponentHeardAt = -1;
     uint64 HeardEvents = 0;
+    uint64 SentRequests = 0; // in this connection
     void TrackOpponent();
+    const ExitGames::LoadBalancing::Player* FindRoomPlayer(bool bLocal) const;
+    static bool NumberOf(const ExitGames::LoadBalancing::Player* P, int32& Number);
 };

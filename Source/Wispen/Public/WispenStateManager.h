@@ -51,6 +51,12 @@ public:
     void OnReceiveResponse(ExitGames::Common::Hashtable table);
     void OnReceivePublish(ExitGames::Common::Hashtable table);
 
+    // Online: how long this machine has waited on the opponent without hearing from it, in
+    // seconds: for the opponent's part of a start handshake, for the answer to a request it sent,
+    // or for the next headset sample once the opponent sends them. -1 while it waits on nothing:
+    // offline, alone in the room, or while the opponent may simply be thinking.
+    double GetSecondsWaitingOnOpponent();
+
     // The player whose move is running or due; the battle AI sets it for its own moves.
     int32 TurnPlayerNumber = 0;
     // A command of the peer was refused (EventOnOpponentCheated).
@@ -137,15 +143,22 @@ protected:
         Game,
     };
     EStage ReachedStage = EStage::Start;
+    // This machine's own move is made and its end not yet run. The peer's next move or item, sent
+    // once the move had ended on its side, waits for it here too: each end of a move hands the
+    // turn over once, and both machines count the same move ends for the items.
+    bool bOwnMovePlaying = false;
     struct FHeldCommand
     {
         EStage Stage;
+        bool bAfterOwnMove; // waits for the end of this machine's move as well
         std::function<void()> CarryOut;
+        bool IsDue(EStage Reached, bool bOwnMove) const { return Stage <= Reached && !(bAfterOwnMove && bOwnMove); }
     };
     TArray<FHeldCommand> HeldCommands;
-    // Carries out one of the peer's actions now when this machine has reached Stage and nothing
-    // sent before it waits; otherwise keeps it waiting (a peer that sends too many is refused).
-    void WhenReached(EStage Stage, std::function<void()> CarryOut);
+    // Carries out one of the peer's actions now when this machine has reached Stage (and, with
+    // bAfterOwnMove, its own move has ended) and nothing sent before it waits; otherwise keeps it
+    // waiting (a peer that sends too many is refused).
+    void WhenReached(EStage Stage, std::function<void()> CarryOut, bool bAfterOwnMove = false);
     void ReachStage(EStage Stage);
     // Carries out the waiting actions whose stage has come, in order.
     void ReleaseHeldCommands();
@@ -170,4 +183,9 @@ protected:
     // This machine plays player 1: offline, or as the master client.
     bool LocalIsPlayer1();
     bool IsQueueEmpty() const { return QueueHead->Next == nullptr; }
+
+    // Whether this machine waits on the opponent now, and since when (world time; -1 while not).
+    bool IsWaitingOnOpponent();
+    double WaitingOnOpponentSince = -1;
+    bool bOpponentSendsSamples = false; // a headset sample has come from the opponent
 };

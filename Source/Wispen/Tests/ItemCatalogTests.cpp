@@ -34,16 +34,23 @@ TEST(ItemCatalog, EachItemHasItsNameKeyAndDuration)
         EXPECT_STREQ(Info->Name, R.Name);
         EXPECT_EQ(FString(Info->ClassName), FString("AItem") + R.Name);
         EXPECT_EQ(Info->Key, R.Key);
+        EXPECT_EQ(ItemCatalog::ByKey(R.Key), Info);
         EXPECT_EQ(Info->Lasts, R.Lasts);
         EXPECT_EQ(Info->Aiming != nullptr, R.bAimed);
         EXPECT_NE(Info->Words, nullptr);
-        EXPECT_FALSE(ItemCatalog::HelpText(*Info).IsEmpty());
+        EXPECT_FALSE(ItemCatalog::WordsOf(*Info).IsEmpty());
+        EXPECT_EQ(ItemCatalog::NameOf(int32(R.Type)), FString(R.Name));
     }
     for (const int32 Unknown : {-1, 8, 255})
+    {
         EXPECT_EQ(ItemCatalog::Find(Unknown), nullptr) << Unknown;
+        EXPECT_EQ(ItemCatalog::NameOf(Unknown), FString("An item")) << Unknown;
+    }
+    for (const char Key : {'0', '9', 'a', ' '})
+        EXPECT_EQ(ItemCatalog::ByKey(Key), nullptr) << Key;
 }
 
-// Steal's duration has one home, its class: a new Steal and the help agree with it.
+// Steal's duration has one home, its class: a new Steal and the words told of it agree with it.
 TEST_F(GameManagerTest, StealsDurationIsTheOneItsClassStartsWith)
 {
     AItemManager* Items = W.Spawn<AItemManager>(TestItemManagerClass());
@@ -53,5 +60,6 @@ TEST_F(GameManagerTest, StealsDurationIsTheOneItsClassStartsWith)
     const FItemInfo* Info = ItemCatalog::Find(int32(EItemType::STEAL));
     EXPECT_EQ(Steal->leftTurn, 6);
     EXPECT_EQ(Info->Moves, Steal->leftTurn);
-    EXPECT_EQ(ItemCatalog::HelpText(*Info), "in effect for 6 moves");
+    EXPECT_EQ(ItemCatalog::WordsOf(*Info), "in effect for 6 moves");
+    EXPECT_EQ(ItemCatalog::WordsOf(*Info, false, 2), "in effect for 2 moves");
 }

@@ -376,22 +376,24 @@ TEST(RulesCore, ACaptureCountsForTheCapturerAndAgainstTheOwnerByColour)
 
 TEST(RulesCore, WinsAndReaches)
 {
-    // Four blue captures or four red losses win; three of either is a reach, the captures first.
+    // Four blue captures or four red losses win, the captures first; three of either is a reach,
+    // the captures first.
     struct FCount
     {
         int32 KillBlue, DeathRed;
-        bool bWins;
+        EWin Win;
         EReachReason Reach;
     };
-    for (const FCount& C : {FCount{0, 0, false, EReachReason::None},
-                            {3, 0, false, EReachReason::GetBlue},
-                            {0, 3, false, EReachReason::GetRed},
-                            {3, 3, false, EReachReason::GetBlue},
-                            {2, 2, false, EReachReason::None},
-                            {4, 0, true, EReachReason::None},
-                            {0, 4, true, EReachReason::GetRed}})
+    for (const FCount& C : {FCount{0, 0, EWin::None, EReachReason::None},
+                            {3, 0, EWin::None, EReachReason::GetBlue},
+                            {0, 3, EWin::None, EReachReason::GetRed},
+                            {3, 3, EWin::None, EReachReason::GetBlue},
+                            {2, 2, EWin::None, EReachReason::None},
+                            {4, 0, EWin::TookBlue, EReachReason::None},
+                            {0, 4, EWin::LostRed, EReachReason::GetRed},
+                            {4, 4, EWin::TookBlue, EReachReason::GetRed}})
     {
-        EXPECT_EQ(WinsByCount(C.KillBlue, C.DeathRed, 4, 4), C.bWins) << C.KillBlue << " " << C.DeathRed;
+        EXPECT_EQ(CountWin(C.KillBlue, C.DeathRed, 4, 4), C.Win) << C.KillBlue << " " << C.DeathRed;
         EXPECT_EQ(CountReach(C.KillBlue, C.DeathRed, 4, 4), C.Reach) << C.KillBlue << " " << C.DeathRed;
     }
     // Player 1 wins on player 2's side (type 5) with a blue ghost of its own.

@@ -164,11 +164,14 @@ protected:
         Call("ReadyGhostMove");
         ASSERT_EQ(CallFunctionByName<void(bool)>(S, FName("CheckTurnChange"), true), ECallResult::Ran);
     }
-    // This machine, the master, makes the match's first move (the peer's turn comes after it);
-    // the peer's record of what arrived is cleared once the move is there.
+    // This machine, the master, makes the match's first move, and content reports its end (the
+    // peer's turn comes after it); the peer's record of what arrived is cleared once the move is there.
     void MoveFirst()
     {
         GM->MoveGhost(SquareId(5, 1), SquareId(5, 2), false);
+        AGhostActor* Mover = Board->FindCell(5, 2)->GhostActor;
+        ASSERT_NE(Mover, nullptr);
+        Mover->OnGhostMovementFinished(Mover);
         ASSERT_TRUE(Until([&] { return Peer->Find(16, 72) != nullptr; }));
         Peer->Events.clear();
     }

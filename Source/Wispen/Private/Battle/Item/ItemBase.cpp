@@ -174,7 +174,7 @@ ACellActor* AItemBase::StartAimingCell()
     return Own.Num() > 0 ? Board->FindCellOfGhost(Own[0]->GhostId) : nullptr;
 }
 
-ACellActor* AItemBase::CursorTarget(ACellActor* From, EDirectionU direction) const
+ACellActor* AItemBase::CursorTarget(ACellActor* From, EDirectionU direction)
 {
     const ABoardManager* Board = FindBoard();
     if (!Board || !From || !From->SquareActor)
@@ -182,14 +182,20 @@ ACellActor* AItemBase::CursorTarget(ACellActor* From, EDirectionU direction) con
     // An unknown direction stays on From.
     int32 DColumn = 0, DRow = 0;
     BoardGeometry::StepOffset(remap_direction(direction), DColumn, DRow);
-    ACellActor* To = Board->FindCell(From->SquareActor->Column + DColumn, From->SquareActor->Row + DRow);
-    return IsPlayable(To) ? To : nullptr;
+    const BoardRules::FPosition At{From->SquareActor->Column + DColumn, From->SquareActor->Row + DRow};
+    ACellActor* To = Board->FindCell(At.Column, At.Row);
+    if (const BoardRules::ERefusal Why = BoardRules::ItemCursorRefusal(SquareFacts(To));
+        Why != BoardRules::ERefusal::None)
+    {
+        ReportRefusal(Why, At);
+        return nullptr;
+    }
+    return To;
 }
 
 bool AItemBase::IsPlayable(const ACellActor* Cell)
 {
-    const BoardRules::FSquare Square = SquareFacts(Cell);
-    return Square.bExists && BoardRules::IsFieldSquare(Square.Type);
+    return BoardRules::ItemCursorRefusal(SquareFacts(Cell)) == BoardRules::ERefusal::None;
 }
 
 void AItemBase::UseOnTarget(int32 target, int32 p1)
@@ -212,8 +218,19 @@ bool AItemBase::AcceptsTarget(const ACellActor* Cell)
 {
     AWispenGameManager* GM = FindGameManager();
     const APlayerBattleState* Local = GM ? GM->getBattleState(true) : nullptr;
-    return Cell && BoardRules::ItemTargetRefusal(get_itemid(), SquareFacts(Cell), Local ? Local->PlayerId : -1) ==
-                       BoardRules::ERefusal::None;
+    if (!Cell)
+        return false;
+    const BoardRules::FSquare Target = SquareFacts(Cell);
+    const BoardRules::ERefusal Why = BoardRules::ItemTargetRefusal(get_itemid(), Target, Local ? Local->PlayerId : -1);
+    if (Why != BoardRules::ERefusal::None)
+        ReportRefusal(Why, Target.At);
+    return Why == BoardRules::ERefusal::None;
+}
+
+void AItemBase::ReportRefusal(BoardRules::ERefusal Why, BoardRules::FPosition At)
+{
+    if (AWispenGameManager* GM = FindGameManager())
+        GM->OnLocalRefusal(Why, At, get_itemid());
 }
 
 APlayerBattleState* AItemBaseGhost::LocalBattleState() const

@@ -1,4 +1,5 @@
 #include "Battle/Item/ItemCatalog.h"
+#include <iterator>
 
 const FItemInfo* ItemCatalog::Find(int32 ItemType)
 {
@@ -8,7 +9,24 @@ const FItemInfo* ItemCatalog::Find(int32 ItemType)
     return nullptr;
 }
 
-FString ItemCatalog::HelpText(const FItemInfo& Item)
+const FItemInfo* ItemCatalog::ByKey(char Key)
 {
-    return Item.Lasts == EItemLasts::Moves ? FString::Printf(Item.Help, Item.Moves) : FString(Item.Help);
+    for (const FItemInfo& Item : Items)
+        if (Item.Key == Key)
+            return &Item;
+    return nullptr;
+}
+
+FString ItemCatalog::KeyRange() { return FString::Printf("%c-%c", std::begin(Items)->Key, std::rbegin(Items)->Key); }
+
+FString ItemCatalog::NameOf(int32 ItemType)
+{
+    const FItemInfo* Item = Find(ItemType);
+    return Item ? FString(Item->Name) : FString("An item");
+}
+
+FString ItemCatalog::WordsOf(const FItemInfo& Item, bool bUser, int32 Moves)
+{
+    const char* Words = !bUser && Item.TheirWords ? Item.TheirWords : Item.Words;
+    return Item.Lasts == EItemLasts::Moves ? FString::Printf(Words, Moves < 0 ? Item.Moves : Moves) : FString(Words);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "Actor.h"
 #include "Battle/Item/ItemInterface.h"
+#include "BoardRules.h"
 #include "ClassBuilder.h"
 
 class ABoardManager;
@@ -65,8 +66,10 @@ protected:
     // A cell whose square is normal or a start square: where the item cursor and warped ghosts go.
     static bool IsPlayable(const ACellActor* Cell);
     // The item's confirmation: whether it accepts the cell (its square, or the ghost on it) as the
-    // target of the local player's use.
+    // target of the local player's use. A refused one is reported to the game manager.
     bool AcceptsTarget(const ACellActor* Cell);
+    // Reports a refused cursor step or target of this item to the game manager (OnLocalRefusal).
+    void ReportRefusal(BoardRules::ERefusal Why, BoardRules::FPosition At);
 
     // Steal's and Visualize's init: ends the selection and uses the item at once.
     void UseWithoutTarget();
@@ -76,8 +79,8 @@ protected:
     // local player's first ghost, or null.
     ACellActor* StartAimingCell();
     // The cell one step from From in the direction as this side sees it; null when the step
-    // leaves the board or meets a dummy or goal square.
-    ACellActor* CursorTarget(ACellActor* From, EDirectionU direction) const;
+    // leaves the board or meets a dummy or goal square (reported).
+    ACellActor* CursorTarget(ACellActor* From, EDirectionU direction);
     void UseOnTarget(int32 target, int32 p1);
     // A cancel: the input back to the game manager in move mode, and the item gone.
     void ReturnToMoveSelection();
