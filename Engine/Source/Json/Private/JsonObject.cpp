@@ -99,7 +99,7 @@ struct FJsonRelease
                 Pending.push_back(std::move(Item));
     }
 
-    static void TakeContainers(TArray<FJsonObject::FField>& Fields, std::vector<FJsonValuePtr>& Pending)
+    static void TakeContainers(TJsonList<FJsonObject::FField>& Fields, std::vector<FJsonValuePtr>& Pending)
     {
         for (FJsonObject::FField& Field : Fields)
             if (IsContainer(Field.second))
@@ -145,13 +145,23 @@ void FJsonObject::SetField(FString Name, FJsonValuePtr Value)
     if (const int32 I = IndexOf(Name.ToStdString()); I != INDEX_NONE)
         Fields[I] = {std::move(Name), std::move(Value)};
     else
-    {
-        const int32 Added = Fields.Add({std::move(Name), std::move(Value)});
-        if (Fields.Num() == ScanLimit + 1)
-            RebuildIndex();
-        else if (Fields.Num() > ScanLimit)
-            IndexByName.emplace(FoldedName(Fields[Added].first.ToStdString()), Added);
-    }
+        Indexed(Fields.Emplace(std::move(Name), std::move(Value)));
+}
+
+void FJsonObject::PutField(std::string_view Name, FJsonValuePtr&& Value)
+{
+    if (const int32 I = IndexOf(Name); I != INDEX_NONE)
+        Fields[I] = {FString(Name), std::move(Value)};
+    else
+        Indexed(Fields.Emplace(Name, std::move(Value)));
+}
+
+void FJsonObject::Indexed(int32 Added)
+{
+    if (Fields.Num() == ScanLimit + 1)
+        RebuildIndex();
+    else if (Fields.Num() > ScanLimit)
+        IndexByName.emplace(FoldedName(Fields[Added].first.ToStdString()), Added);
 }
 
 void FJsonObject::RemoveField(const FString& Name)

@@ -167,9 +167,10 @@ private:
     size_t Kept = 0;
 };
 
-// The nodes of one parsed document and the texts of its strings share blocks of memory, handed
-// out in order and given back all at once when the last node is released (on whatever thread
-// that happens).
+
+// The nodes of one parsed document, the texts of its strings and its lists share blocks of memory,
+// handed out in order and given back all at once when the last node or list is released (on
+// whatever thread that happens).
 class FNodeArena
 {
 public:
@@ -186,11 +187,11 @@ public:
         }
     }
 
-    // A node, released on its own later.
-    void* Allocate(size_t Size)
+    // A node or list, released on its own later.
+    void* Allocate(size_t Size, size_t Alignment)
     {
         ++Allocated;
-        return Take(Size, Align);
+        return Take(Size, Alignment);
     }
 
     // Bytes that go with the arena.
@@ -217,8 +218,7 @@ private:
         FBlock* Next;
         size_t Bytes;
     };
-    static constexpr size_t Align = alignof(std::max_align_t);
-    static constexpr size_t Header = (sizeof(FBlock) + Align - 1) & ~(Align - 1);
+    static constexpr size_t Header = (sizeof(FBlock) + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
     // Nodes released while the document is still being built count down from here.
     static constexpr _Atomic_word Building = _Atomic_word{1} << 30;
 
@@ -264,7 +264,7 @@ struct FArenaAllocator
     template<typename U>
     FArenaAllocator(const FArenaAllocator<U>& Other) : Arena(Other.Arena)
     {}
-    T* allocate(size_t Count) { return static_cast<T*>(Arena->Allocate(Count * sizeof(T))); }
+    T* allocate(size_t Count) { return static_cast<T*>(Arena->Allocate(Count * sizeof(T), alignof(T))); }
     void deallocate(T*, size_t) { Arena->Release(); }
     template<typename U>
     bool operator==(const FArenaAllocator<U>& Other) const
@@ -272,6 +272,9 @@ struct FArenaAllocator
         return Arena == Other.Arena;
     }
 };
+
+// The arena of the document this thread is building, which takes the lists made meanwhile.
+thread_local FNodeArena* ListArena = nullptr;
 
 DEFINE_LOG_CATEGORY_STATIC(LogJson, Log, All);
 
@@ -281,50 +284,81 @@ void LogTooDeep(const char* What)
 }
 } // namespace
 
-// Builds the object model straight from simdjson's on-demand parse. Each level of objects and
-// arrays is one level of recursion, at most MaxDepth of them: a deeper text is refused before
-// its next level is entered. Fields and items collect on stacks shared by all levels, so each
-// object and array is allocated once at its final size; a name waits there as a view of the
-// parser's copy (valid for the whole document) and is copied once, into its place in the object.
-// A string's text is copied into the document's arena, so reading a text needs no allocation.
+// A list block starts with the arena it lives in, or null for one of its own on the heap.
+void* JsonListStorage::Allocate(size_t Bytes)
+{
+    if (Bytes > std::numeric_limits<size_t>::max() - sizeof(void*))
+        throw std::bad_alloc();
+    void** Block;
+    if (FNodeArena* const Arena = ListArena)
+        Block = static_cast<void**>(Arena->Allocate(Bytes + sizeof(void*), alignof(void*)));
+    else
+        Block = static_cast<void**>(::operator new(Bytes + sizeof(void*)));
+    *Block = ListArena;
+    return Block + 1;
+}
+
+void JsonListStorage::Free(void* Items)
+{
+    if (!Items)
+        return;
+    void** const Block = static_cast<void**>(Items) - 1;
+    if (*Block)
+        static_cast<FNodeArena*>(*Block)->Release();
+    else
+        ::operator delete(Block);
+}
+
+// Builds the object model from a text that simdjson's DOM parser has read and checked whole
+// (nesting limited to MaxDepth there), every list allocated once at its size. A text whose numbers
+// that parser refuses (integers beyond 64 bits, values beyond the range of a double) is read again
+// with the on-demand parser, which gives their text to ReadNumberText. Each level of objects and
+// arrays is one level of recursion, at most MaxDepth of them. A string's text is copied into the
+// document's arena, so reading a text needs no allocation of its own.
 struct FJsonReader
 {
-    std::vector<std::pair<std::string_view, FJsonValuePtr>> FieldStack;
-    std::vector<FJsonValuePtr> ItemStack;
     FNodeArena* Arena = nullptr;
     bool bTooDeep = false;
 
-    // Reads one value, an object or array to its end.
-    bool Read(ondemand::value& Root, FJsonValuePtr& Out)
+    FJsonValuePtr Read(simdjson::dom::element Value)
     {
-        return Run([&] { return ReadValue(Root, Out, 0); });
-    }
-    bool Read(ondemand::object Root, FJsonObjectPtr& Out)
-    {
-        return Run([&] { return ReadObject(Root, Out, 1); });
-    }
-
-private:
-    template<typename TRead>
-    bool Run(TRead&& ReadRoot)
-    {
-        bTooDeep = false;
-        const bool bRead = ReadRoot();
-        FieldStack.clear();
-        ItemStack.clear();
-        if (bTooDeep)
-            LogTooDeep("JSON text");
-        return bRead;
-    }
-
-    template<typename T, typename... TArgs>
-    std::shared_ptr<T> Make(TArgs&&... Args)
-    {
-        return std::allocate_shared<T>(FArenaAllocator<T>(Arena), std::forward<TArgs>(Args)...);
+        using simdjson::dom::element_type;
+        switch (Value.type())
+        {
+        case element_type::OBJECT: return Make<FJsonValueObject>(ReadObject(Value.get_object().value_unsafe()));
+        case element_type::ARRAY:
+        {
+            const simdjson::dom::array Array = Value.get_array().value_unsafe();
+            TArray<FJsonValuePtr> Items;
+            Items.reserve(Array.size());
+            for (const simdjson::dom::element Item : Array)
+                Items.push_back(Read(Item));
+            return Make<FJsonValueArray>(std::move(Items));
+        }
+        case element_type::STRING: return MakeString(Value.get_string().value_unsafe());
+        case element_type::INT64: return Make<FJsonValueNumber>(static_cast<double>(Value.get_int64().value_unsafe()));
+        case element_type::UINT64:
+            return Make<FJsonValueNumber>(static_cast<double>(Value.get_uint64().value_unsafe()));
+        case element_type::DOUBLE: return Make<FJsonValueNumber>(Value.get_double().value_unsafe());
+        case element_type::BOOL: return Make<FJsonValueBoolean>(Value.get_bool().value_unsafe());
+        case element_type::NULL_VALUE: break;
+        }
+        return Make<FJsonValueNull>();
     }
 
-    // Depth: the levels of objects and arrays around the value.
-    bool ReadValue(ondemand::value& Value, FJsonValuePtr& Out, int32 Depth)
+    // Fields in the order first seen; a repeated name replaces the value in place, as setting a
+    // field does.
+    FJsonObjectPtr ReadObject(simdjson::dom::object Object)
+    {
+        auto Result = Make<FJsonObject>();
+        Result->Fields.reserve(Object.size());
+        for (const simdjson::dom::key_value_pair Field : Object)
+            Result->PutField(Field.key, Read(Field.value));
+        return Result;
+    }
+
+    // The on-demand reading. Depth: the levels of objects and arrays around the value.
+    bool Read(ondemand::value& Value, FJsonValuePtr& Out, int32 Depth)
     {
         ondemand::json_type Type;
         if (Value.type().get(Type))
@@ -343,16 +377,25 @@ private:
         case ondemand::json_type::array:
         {
             ondemand::array Array;
-            return !Entered(Depth) && !Value.get_array().get(Array) && ReadArray(Array, Out, Depth + 1);
+            if (Entered(Depth) || Value.get_array().get(Array))
+                return false;
+            TArray<FJsonValuePtr> Items;
+            for (auto Item : Array)
+            {
+                FJsonValuePtr Read;
+                if (Item.error() || !this->Read(Item.value_unsafe(), Read, Depth + 1))
+                    return false;
+                Items.push_back(std::move(Read));
+            }
+            Out = Make<FJsonValueArray>(std::move(Items));
+            return true;
         }
         case ondemand::json_type::string:
         {
             std::string_view Text;
             if (Value.get_string().get(Text))
                 return false;
-            char* const Kept = Arena->AllocateText(Text.size());
-            std::copy(Text.begin(), Text.end(), Kept);
-            Out = Make<FJsonValueString>(std::string_view(Kept, Text.size()), FJsonValueString::FKept());
+            Out = MakeString(Text);
             return true;
         }
         case ondemand::json_type::number:
@@ -383,6 +426,36 @@ private:
         return false;
     }
 
+    bool ReadObject(ondemand::object Object, FJsonObjectPtr& Out, int32 Depth)
+    {
+        auto Result = Make<FJsonObject>();
+        for (auto Entry : Object)
+        {
+            std::string_view Key;
+            FJsonValuePtr Value;
+            if (Entry.error() || Entry.value_unsafe().unescaped_key().get(Key) ||
+                !Read(Entry.value_unsafe().value(), Value, Depth))
+                return false;
+            Result->PutField(Key, std::move(Value));
+        }
+        Out = std::move(Result);
+        return true;
+    }
+
+private:
+    template<typename T, typename... TArgs>
+    std::shared_ptr<T> Make(TArgs&&... Args)
+    {
+        return std::allocate_shared<T>(FArenaAllocator<T>(Arena), std::forward<TArgs>(Args)...);
+    }
+
+    FJsonValuePtr MakeString(std::string_view Text)
+    {
+        char* const Kept = Arena->AllocateText(Text.size());
+        std::copy(Text.begin(), Text.end(), Kept);
+        return Make<FJsonValueString>(std::string_view(Kept, Text.size()), FJsonValueString::FKept());
+    }
+
     // True (refused) when an object or array inside Depth levels would pass the limit.
     bool Entered(int32 Depth)
     {
@@ -391,89 +464,31 @@ private:
         bTooDeep = true;
         return true;
     }
-
-    bool ReadArray(ondemand::array Array, FJsonValuePtr& Out, int32 Depth)
-    {
-        const size_t Base = ItemStack.size();
-        for (auto Item : Array)
-        {
-            FJsonValuePtr Read;
-            if (Item.error() || !ReadValue(Item.value_unsafe(), Read, Depth))
-                return false;
-            ItemStack.push_back(std::move(Read));
-        }
-        TArray<FJsonValuePtr> Items(std::make_move_iterator(ItemStack.begin() + static_cast<std::ptrdiff_t>(Base)),
-                                    std::make_move_iterator(ItemStack.end()));
-        ItemStack.resize(Base);
-        Out = Make<FJsonValueArray>(std::move(Items));
-        return true;
-    }
-
-    // Fields in the order first seen; a repeated name (in any letter case) replaces the value in
-    // place, as setting a field does.
-    bool ReadObject(ondemand::object Object, FJsonObjectPtr& Out, int32 Depth)
-    {
-        const size_t Base = FieldStack.size();
-        auto Result = Make<FJsonObject>();
-        bool bIndexed = false; // past the scan limit, fields go to the object itself
-        for (auto Entry : Object)
-        {
-            std::string_view Key;
-            FJsonValuePtr Read;
-            if (Entry.error() || Entry.value_unsafe().unescaped_key().get(Key) ||
-                !ReadValue(Entry.value_unsafe().value(), Read, Depth))
-                return false;
-            if (bIndexed)
-            {
-                Result->SetField(FString(Key), std::move(Read));
-                continue;
-            }
-            bool bReplaced = false;
-            for (size_t I = Base; I < FieldStack.size(); ++I)
-                if (JsonText::SameName(FieldStack[I].first, Key))
-                {
-                    FieldStack[I] = {Key, std::move(Read)};
-                    bReplaced = true;
-                    break;
-                }
-            if (bReplaced)
-                continue;
-            FieldStack.emplace_back(Key, std::move(Read));
-            if (FieldStack.size() - Base > ScanLimit)
-            {
-                Result->Fields.reserve((FieldStack.size() - Base) * 2);
-                MoveFields(Base, *Result);
-                Result->RebuildIndex();
-                bIndexed = true;
-            }
-        }
-        if (!bIndexed)
-        {
-            Result->Fields.reserve(FieldStack.size() - Base);
-            MoveFields(Base, *Result);
-        }
-        Out = std::move(Result);
-        return true;
-    }
-
-    void MoveFields(size_t Base, FJsonObject& Object)
-    {
-        for (size_t I = Base; I < FieldStack.size(); ++I)
-            Object.Fields.emplace_back(std::piecewise_construct, std::forward_as_tuple(FieldStack[I].first),
-                                       std::forward_as_tuple(std::move(FieldStack[I].second)));
-        FieldStack.resize(Base);
-    }
-
-    static constexpr size_t ScanLimit = 16;
 };
 
 namespace
 {
-// One parser per thread keeps its buffers between calls, and so does the padded copy of the
-// text that simdjson reads ahead in.
+// Texts up to this size leave the parsers' buffers in place for the next ones on the thread.
+constexpr size_t KeptTextBytes = size_t{4} << 20;
+
+// The DOM parser counts the document itself as a level.
+constexpr size_t DomDepth = FJsonSerializer::MaxDepth + 1;
+
+// Its nesting limit is ours; it stays unset (and the parser unused) when the memory was not there.
+simdjson::dom::parser MakeDomParser()
+{
+    simdjson::dom::parser Parser;
+    if (Parser.allocate(simdjson::dom::MINIMAL_DOCUMENT_CAPACITY, DomDepth))
+        return simdjson::dom::parser();
+    return Parser;
+}
+
+// One set of parsers per thread keeps its buffers between calls, and so does the padded copy of
+// the text that simdjson reads ahead in.
 struct FThreadParser
 {
-    ondemand::parser Parser;
+    simdjson::dom::parser Dom = MakeDomParser();
+    ondemand::parser OnDemand;
     FJsonReader Reader;
     std::unique_ptr<char[]> Buffer;
     size_t Capacity = 0;
@@ -494,6 +509,17 @@ struct FThreadParser
         P = Buffer.get();
         return simdjson::padded_string_view(P, Length, Length + simdjson::SIMDJSON_PADDING);
     }
+
+    // After a large text, its buffers go.
+    void Done(size_t TextBytes)
+    {
+        if (TextBytes <= KeptTextBytes)
+            return;
+        Dom = MakeDomParser();
+        OnDemand = ondemand::parser();
+        Buffer.reset();
+        Capacity = 0;
+    }
 };
 
 FThreadParser& ThreadParser()
@@ -509,15 +535,98 @@ struct FArenaScope
     FArenaScope(FJsonReader& InReader, size_t TextSize) : Reader(InReader)
     {
         Reader.Arena = new FNodeArena(std::clamp<size_t>(TextSize * 4, 512, size_t{256} << 10));
+        Reader.bTooDeep = false;
+        ListArena = Reader.Arena;
     }
     ~FArenaScope()
     {
+        ListArena = nullptr;
         Reader.Arena->Seal();
         Reader.Arena = nullptr;
+        if (Reader.bTooDeep)
+            LogTooDeep("JSON text");
     }
 };
 
 bool AtEnd(ondemand::document& Document) { return Document.current_location().error() == simdjson::OUT_OF_BOUNDS; }
+
+bool IsBigNumber(simdjson::error_code Error)
+{
+    return Error == simdjson::NUMBER_ERROR || Error == simdjson::NUMBER_OUT_OF_RANGE;
+}
+
+// The root as asked for: any value, or an object.
+bool TakeRoot(FJsonReader& Reader, simdjson::dom::element Root, FJsonValuePtr& Out)
+{
+    Out = Reader.Read(Root);
+    return true;
+}
+
+bool TakeRoot(FJsonReader& Reader, simdjson::dom::element Root, FJsonObjectPtr& Out)
+{
+    if (Root.type() != simdjson::dom::element_type::OBJECT)
+        return false;
+    Out = Reader.ReadObject(Root.get_object().value_unsafe());
+    return true;
+}
+
+bool TakeRoot(FJsonValuePtr&& Root, FJsonValuePtr& Out)
+{
+    Out = std::move(Root);
+    return true;
+}
+
+bool TakeRoot(FJsonValuePtr&& Root, FJsonObjectPtr& Out)
+{
+    if (Root->Type != EJson::Object)
+        return false;
+    Out = static_cast<FJsonValueObject&>(*Root).Value;
+    return true;
+}
+
+// Reads one whole text with the DOM parser, or on demand where it refuses a number. False, with
+// Out untouched, for a text that is not one JSON value of Out's kind.
+template<typename TOut>
+bool ReadText(std::string_view Text, TOut& Out)
+{
+    FThreadParser& P = ThreadParser();
+    TOut Read;
+    bool bRead = false;
+    {
+        const FArenaScope Scope(P.Reader, Text.size());
+        FJsonReader& Reader = P.Reader;
+        if (P.Dom.max_depth() != DomDepth)
+            P.Dom = MakeDomParser();
+        simdjson::dom::element Root;
+        const simdjson::error_code Error = P.Dom.max_depth() != DomDepth ? simdjson::MEMALLOC
+                                                                         : P.Dom.parse(P.Pad(Text)).get(Root);
+        if (!Error)
+            bRead = TakeRoot(Reader, Root, Read);
+        else if (IsBigNumber(Error))
+        {
+            // The on-demand reader takes scalars only inside a container: a lone value is read as
+            // the one item of an array around it.
+            size_t First = 0;
+            while (First < Text.size() && IsBlank(Text[First]))
+                ++First;
+            const bool bContainer = First < Text.size() && (Text[First] == '{' || Text[First] == '[');
+            ondemand::document Document;
+            ondemand::value Value;
+            FJsonValuePtr Whole;
+            const TArray<FJsonValuePtr>* Items = nullptr;
+            bRead = !P.OnDemand.iterate(bContainer ? P.Pad(Text) : P.Pad(Text, "[", "]")).get(Document) &&
+                    !Document.get_value().get(Value) && Reader.Read(Value, Whole, 0) && AtEnd(Document) &&
+                    (bContainer || (Whole->TryGetArray(Items) && Items->Num() == 1));
+            bRead = bRead && TakeRoot(bContainer ? std::move(Whole) : FJsonValuePtr((*Items)[0]), Read);
+        }
+        else
+            Reader.bTooDeep = Error == simdjson::DEPTH_ERROR;
+    }
+    P.Done(Text.size());
+    if (bRead)
+        Out = std::move(Read);
+    return bRead;
+}
 
 bool IsShortValue(const FJsonValuePtr& V) { return !V || (V->Type != EJson::Array && V->Type != EJson::Object); }
 
@@ -664,47 +773,9 @@ private:
 };
 } // namespace
 
-bool FJsonSerializer::Deserialize(const FString& Text, FJsonObjectPtr& Out)
-{
-    FThreadParser& P = ThreadParser();
-    const FArenaScope Scope(P.Reader, Text.ToStdString().size());
-    ondemand::document Document;
-    ondemand::object Root;
-    FJsonObjectPtr Read;
-    if (P.Parser.iterate(P.Pad(Text.ToStdString())).get(Document) || Document.get_object().get(Root) ||
-        !P.Reader.Read(Root, Read) || !AtEnd(Document))
-        return false;
-    Out = std::move(Read);
-    return true;
-}
+bool FJsonSerializer::Deserialize(const FString& Text, FJsonObjectPtr& Out) { return ReadText(Text.ToStdString(), Out); }
 
-bool FJsonSerializer::Deserialize(const FString& Text, FJsonValuePtr& Out)
-{
-    // The reader takes scalars only inside a container: a lone value is read as the one item of
-    // an array around it.
-    const std::string& S = Text.ToStdString();
-    size_t First = 0;
-    while (First < S.size() && IsBlank(S[First]))
-        ++First;
-    const bool bContainer = First < S.size() && (S[First] == '{' || S[First] == '[');
-    FThreadParser& P = ThreadParser();
-    const FArenaScope Scope(P.Reader, S.size());
-    ondemand::document Document;
-    ondemand::value Root;
-    FJsonValuePtr Read;
-    if (P.Parser.iterate(bContainer ? P.Pad(S) : P.Pad(S, "[", "]")).get(Document) || Document.get_value().get(Root) ||
-        !P.Reader.Read(Root, Read) || !AtEnd(Document))
-        return false;
-    if (!bContainer)
-    {
-        const TArray<FJsonValuePtr>* Items = nullptr;
-        if (!Read->TryGetArray(Items) || Items->Num() != 1)
-            return false;
-        Read = (*Items)[0];
-    }
-    Out = std::move(Read);
-    return true;
-}
+bool FJsonSerializer::Deserialize(const FString& Text, FJsonValuePtr& Out) { return ReadText(Text.ToStdString(), Out); }
 
 bool FJsonSerializer::Serialize(const FJsonObjectPtr& Object, FString& Out)
 {

@@ -19,7 +19,7 @@ public:
     FJsonObject& operator=(FJsonObject&&) = default;
     ~FJsonObject(); // frees models of any depth without deep recursion
 
-    const TArray<FField>& GetFields() const { return Fields; }
+    const TJsonList<FField>& GetFields() const { return Fields; }
     int32 Num() const { return Fields.Num(); }
 
     FJsonValuePtr TryGetField(const FString& Name) const; // null when absent
@@ -56,8 +56,11 @@ private:
     friend struct FJsonReader;
     friend struct FJsonRelease;
     int32 IndexOf(std::string_view Name) const;
+    // SetField for the reader: the name is copied once, into its place.
+    void PutField(std::string_view Name, FJsonValuePtr&& Value);
+    void Indexed(int32 Added); // the index after a field was added
     void RebuildIndex();
-    TArray<FField> Fields;
+    TJsonList<FField> Fields;
     // Lower-case names (as FString compares them) to positions, kept once an object is large
     // enough that scanning would cost more.
     std::unordered_map<std::string, int32> IndexByName;
