@@ -39,9 +39,6 @@ bool FJsonValueNumber::TryGetString(FString& Out) const
 
 namespace
 {
-// Objects up to this many fields are searched by scanning; larger ones keep an index.
-constexpr int32 ScanLimit = 16;
-
 std::string FoldedName(std::string_view Name)
 {
     std::string Folded(Name);
@@ -122,16 +119,19 @@ int32 FJsonObject::IndexOf(std::string_view Name) const
                 return I;
         return INDEX_NONE;
     }
-    const auto It = IndexByName.find(FoldedName(Name));
-    return It == IndexByName.end() ? INDEX_NONE : It->second;
+    const auto It = IndexByName->find(FoldedName(Name));
+    return It == IndexByName->end() ? INDEX_NONE : It->second;
 }
 
+// There is an index exactly while the object has more than ScanLimit fields.
 void FJsonObject::RebuildIndex()
 {
-    IndexByName.clear();
-    if (Fields.Num() > ScanLimit)
-        for (int32 I = 0; I < Fields.Num(); ++I)
-            IndexByName.emplace(FoldedName(Fields[I].first.ToStdString()), I);
+    IndexByName.reset();
+    if (Fields.Num() <= ScanLimit)
+        return;
+    IndexByName = std::make_unique<std::unordered_map<std::string, int32>>();
+    for (int32 I = 0; I < Fields.Num(); ++I)
+        IndexByName->emplace(FoldedName(Fields[I].first.ToStdString()), I);
 }
 
 FJsonValuePtr FJsonObject::TryGetField(const FString& Name) const
@@ -156,12 +156,12 @@ void FJsonObject::PutField(std::string_view Name, FJsonValuePtr&& Value)
         Indexed(Fields.Emplace(Name, std::move(Value)));
 }
 
-void FJsonObject::Indexed(int32 Added)
+void FJsonObject::IndexAdded(int32 Added)
 {
     if (Fields.Num() == ScanLimit + 1)
         RebuildIndex();
-    else if (Fields.Num() > ScanLimit)
-        IndexByName.emplace(FoldedName(Fields[Added].first.ToStdString()), Added);
+    else
+        IndexByName->emplace(FoldedName(Fields[Added].first.ToStdString()), Added);
 }
 
 void FJsonObject::RemoveField(const FString& Name)

@@ -222,7 +222,7 @@ private:
     // Nodes released while the document is still being built count down from here.
     static constexpr _Atomic_word Building = _Atomic_word{1} << 30;
 
-    void* Take(size_t Size, size_t Alignment)
+    [[gnu::always_inline]] void* Take(size_t Size, size_t Alignment)
     {
         char* P = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(Cursor) + Alignment - 1) & ~(Alignment - 1));
         if (!Cursor || P > End || static_cast<size_t>(End - P) < Size)
@@ -234,7 +234,7 @@ private:
         return P;
     }
 
-    void AddBlock(size_t Size)
+    [[gnu::noinline]] void AddBlock(size_t Size)
     {
         const size_t Bytes = std::bit_ceil(std::max(NextBlock, Size + Header));
         NextBlock = std::min(NextBlock * 2, FBlockPool::LargestBlock);
@@ -332,28 +332,32 @@ struct FJsonReader
             TArray<FJsonValuePtr> Items;
             Items.reserve(Array.size());
             for (const simdjson::dom::element Item : Array)
-                Items.push_back(Read(Item));
+                Items.push_back(IsContainer(Item) ? Read(Item) : ReadScalar(Item));
             return Make<FJsonValueArray>(std::move(Items));
         }
-        case element_type::STRING: return MakeString(Value.get_string().value_unsafe());
-        case element_type::INT64: return Make<FJsonValueNumber>(static_cast<double>(Value.get_int64().value_unsafe()));
-        case element_type::UINT64:
-            return Make<FJsonValueNumber>(static_cast<double>(Value.get_uint64().value_unsafe()));
-        case element_type::DOUBLE: return Make<FJsonValueNumber>(Value.get_double().value_unsafe());
-        case element_type::BOOL: return Make<FJsonValueBoolean>(Value.get_bool().value_unsafe());
-        case element_type::NULL_VALUE: break;
+        default: return ReadScalar(Value);
         }
-        return Make<FJsonValueNull>();
     }
 
     // Fields in the order first seen; a repeated name replaces the value in place, as setting a
-    // field does.
+    // field does. Only a name whose length and first letter (in either case) came before is
+    // looked for among the fields already read.
     FJsonObjectPtr ReadObject(simdjson::dom::object Object)
     {
         auto Result = Make<FJsonObject>();
         Result->Fields.reserve(Object.size());
+        uint64 Seen = 0;
         for (const simdjson::dom::key_value_pair Field : Object)
-            Result->PutField(Field.key, Read(Field.value));
+        {
+            FJsonValuePtr Value = IsContainer(Field.value) ? Read(Field.value) : ReadScalar(Field.value);
+            const std::string_view Name = Field.key;
+            const uint64 Bit = uint64{1} << ((Name.size() * 7 + (Name.empty() ? 0 : JsonText::FoldCase(Name[0]))) & 63);
+            if (Seen & Bit)
+                Result->PutField(Name, std::move(Value));
+            else
+                Result->AddNewField(Name, std::move(Value));
+            Seen |= Bit;
+        }
         return Result;
     }
 
@@ -447,6 +451,27 @@ private:
     std::shared_ptr<T> Make(TArgs&&... Args)
     {
         return std::allocate_shared<T>(FArenaAllocator<T>(Arena), std::forward<TArgs>(Args)...);
+    }
+
+    static bool IsContainer(simdjson::dom::element Value)
+    {
+        return Value.type() == simdjson::dom::element_type::OBJECT || Value.type() == simdjson::dom::element_type::ARRAY;
+    }
+
+    // Inline in the loops over items and fields: most values are scalars.
+    [[gnu::always_inline]] FJsonValuePtr ReadScalar(simdjson::dom::element Value)
+    {
+        using simdjson::dom::element_type;
+        switch (Value.type())
+        {
+        case element_type::STRING: return MakeString(Value.get_string().value_unsafe());
+        case element_type::INT64: return Make<FJsonValueNumber>(static_cast<double>(Value.get_int64().value_unsafe()));
+        case element_type::UINT64:
+            return Make<FJsonValueNumber>(static_cast<double>(Value.get_uint64().value_unsafe()));
+        case element_type::DOUBLE: return Make<FJsonValueNumber>(Value.get_double().value_unsafe());
+        case element_type::BOOL: return Make<FJsonValueBoolean>(Value.get_bool().value_unsafe());
+        default: return Make<FJsonValueNull>();
+        }
     }
 
     FJsonValuePtr MakeString(std::string_view Text)
