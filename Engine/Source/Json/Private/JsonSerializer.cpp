@@ -11,6 +11,7 @@
 #include <limits>
 #include <mutex>
 #include <simdjson.h>
+#include <sys/mman.h>
 #include <vector>
 
 namespace ondemand = simdjson::ondemand;
@@ -129,7 +130,7 @@ public:
     // Bytes is a power of two.
     void* Take(size_t Bytes)
     {
-        if (Bytes >= SmallestPooled)
+        if (Bytes >= SmallestPooled && Bytes <= LargestBlock)
         {
             const std::lock_guard Lock(Mutex);
             std::vector<void*>& Free = FreeBlocks[ClassOf(Bytes)];
@@ -141,7 +142,7 @@ public:
                 return Block;
             }
         }
-        return ::operator new(Bytes);
+        return New(Bytes);
     }
 
     void Give(void* Block, size_t Bytes)
@@ -156,10 +157,31 @@ public:
                 return;
             }
         }
-        ::operator delete(Block);
+        Delete(Block, Bytes);
     }
 
 private:
+    // Blocks of a huge page and more are aligned to it and ask the system for huge pages, which
+    // spare a large document most of its address translation misses.
+    static constexpr size_t HugePage = size_t{2} << 20;
+
+    static void* New(size_t Bytes)
+    {
+        if (Bytes < HugePage)
+            return ::operator new(Bytes);
+        void* const Block = ::operator new(Bytes, std::align_val_t{HugePage});
+        madvise(Block, Bytes, MADV_HUGEPAGE);
+        return Block;
+    }
+
+    static void Delete(void* Block, size_t Bytes)
+    {
+        if (Bytes < HugePage)
+            ::operator delete(Block);
+        else
+            ::operator delete(Block, std::align_val_t{HugePage});
+    }
+
     static size_t ClassOf(size_t Bytes) { return static_cast<size_t>(std::countr_zero(Bytes / SmallestPooled)); }
 
     std::mutex Mutex;
