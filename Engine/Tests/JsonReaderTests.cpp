@@ -105,7 +105,8 @@ TEST(JsonReader, NumbersReadTheSameBothWays)
 {
     for (const char* Number : {"0", "-0.0", "1", "-17", "9007199254740993", "18446744073709551615", "0.1", "-2.5e-300",
                                "1.7976931348623157e308", "4.9e-324", "2.2250738585072011e-308", "123456.789e-3",
-                               "1E2", "-0.000001"})
+                               "1E2", "-0.000001", "1234567890123456789012.5", "12345678901234567890123e-5",
+                               "88014343980719547400719547408E+2"})
     {
         const std::string Text = std::string(R"({"n": )") + Number + "}";
         const double Expected = std::strtod(Number, nullptr);
@@ -140,6 +141,35 @@ TEST(JsonReader, OnDemandWayKeepsTheNestingLimit)
     FJsonValuePtr Out;
     EXPECT_FALSE(FJsonSerializer::Deserialize(Nested(FJsonSerializer::MaxDepth + 1), Out));
     EXPECT_EQ(Out, nullptr);
+}
+
+// An empty object or array counts as a level like any other: 512 levels read, 513 are refused,
+// each with one error line.
+TEST(JsonReader, EmptyInnermostLevelCounts)
+{
+    int32 Errors = 0;
+    FLog::SetSink([&](const FString& Category, ELogVerbosity Verbosity, const FString&) {
+        Errors += Category == "LogJson" && Verbosity == ELogVerbosity::Error;
+    });
+    for (const char* Innermost : {"[]", "{}"})
+        for (const bool bObjects : {false, true})
+            for (const int32 Levels : {FJsonSerializer::MaxDepth, FJsonSerializer::MaxDepth + 1})
+            {
+                std::string Text = Innermost;
+                for (int32 I = 1; I < Levels; ++I)
+                    Text = bObjects ? R"({"k": )" + Text + "}" : "[" + Text + "]";
+                const bool bRead = Levels <= FJsonSerializer::MaxDepth;
+                Errors = 0;
+                FJsonValuePtr V;
+                EXPECT_EQ(FJsonSerializer::Deserialize(FString(Text), V), bRead) << Innermost << bObjects << Levels;
+                EXPECT_EQ(Errors, bRead ? 0 : 1) << Innermost << bObjects << Levels;
+                if (bObjects)
+                {
+                    FJsonObjectPtr O;
+                    EXPECT_EQ(FJsonSerializer::Deserialize(FString(Text), O), bRead) << Innermost << Levels;
+                }
+            }
+    FLog::SetSink({});
 }
 
 // A document's lists live in its memory: each one stays readable as long as it is used, whether

@@ -22,9 +22,11 @@ bool IsDigit(char C) { return C >= '0' && C <= '9'; }
 
 bool IsBlank(char C) { return C == ' ' || C == '\t' || C == '\n' || C == '\r'; }
 
-// A number token the fast path turned down: integers beyond 64 bits, and values beyond the
-// range of a double. The token must still follow the JSON number grammar. Values too large for
-// a double read as +/-infinity, values too small as zero of the same sign.
+// A number token of a text the DOM parser turned down for its numbers (integers beyond 64 bits,
+// values beyond the range of a double), read as the double nearest to it, as the DOM parser reads
+// the others. The token must follow the JSON number grammar. Values too large for a double read as
+// +/-infinity, values too small as zero of the same sign; a whole number with neither fraction nor
+// exponent is an integer, so "-0" is zero.
 bool ReadNumberText(std::string_view Token, double& Out)
 {
     while (!Token.empty() && IsBlank(Token.back()))
@@ -72,7 +74,8 @@ bool ReadNumberText(std::string_view Token, double& Out)
     const auto [Ptr, Ec] = std::from_chars(Token.data(), End, Value);
     if (Ec == std::errc() && Ptr == End)
     {
-        Out = Value;
+        const bool bInteger = IntEnd == End;
+        Out = bInteger && Value == 0 ? 0.0 : Value;
         return true;
     }
     if (Ec != std::errc::result_out_of_range)
@@ -97,18 +100,6 @@ bool ReadNumberText(std::string_view Token, double& Out)
     if (bNegative)
         Out = -Out;
     return true;
-}
-
-template<typename T>
-bool ReadNumber(T& Value, double& Out)
-{
-    ondemand::number Number;
-    if (Value.get_number().get(Number) == simdjson::SUCCESS)
-    {
-        Out = Number.as_double();
-        return true;
-    }
-    return ReadNumberText(Value.raw_json_token(), Out);
 }
 
 // Arena blocks of 64 KiB and more go back to this pool when their document is freed and serve
@@ -332,7 +323,8 @@ void JsonListStorage::Free(void* Items)
 }
 
 // Builds the object model from a text that simdjson's DOM parser has read and checked whole
-// (nesting limited to MaxDepth there), every list allocated once at its size. A text whose numbers
+// (nesting limited there, but for an empty object or array one level deeper, which is refused
+// here), every list allocated once at its size. A text whose numbers
 // that parser refuses (integers beyond 64 bits, values beyond the range of a double) is read again
 // with the on-demand parser, which gives their text to ReadNumberText. Each level of objects and
 // arrays is one level of recursion, at most MaxDepth of them. A string's text is copied into the
@@ -342,19 +334,21 @@ struct FJsonReader
     FNodeArena* Arena = nullptr;
     bool bTooDeep = false;
 
-    FJsonValuePtr Read(simdjson::dom::element Value)
+    // Depth: the levels of objects and arrays around the value.
+    FJsonValuePtr Read(simdjson::dom::element Value, int32 Depth)
     {
         using simdjson::dom::element_type;
         switch (Value.type())
         {
-        case element_type::OBJECT: return Make<FJsonValueObject>(ReadObject(Value.get_object().value_unsafe()));
+        case element_type::OBJECT: return Make<FJsonValueObject>(ReadObject(Value.get_object().value_unsafe(), Depth));
         case element_type::ARRAY:
         {
+            Entered(Depth);
             const simdjson::dom::array Array = Value.get_array().value_unsafe();
             TArray<FJsonValuePtr> Items;
             Items.reserve(Array.size());
             for (const simdjson::dom::element Item : Array)
-                Items.push_back(IsContainer(Item) ? Read(Item) : ReadScalar(Item));
+                Items.push_back(IsContainer(Item) ? Read(Item, Depth + 1) : ReadScalar(Item));
             return Make<FJsonValueArray>(std::move(Items));
         }
         default: return ReadScalar(Value);
@@ -364,14 +358,15 @@ struct FJsonReader
     // Fields in the order first seen; a repeated name replaces the value in place, as setting a
     // field does. Only a name whose length and first letter (in either case) came before is
     // looked for among the fields already read.
-    FJsonObjectPtr ReadObject(simdjson::dom::object Object)
+    FJsonObjectPtr ReadObject(simdjson::dom::object Object, int32 Depth)
     {
+        Entered(Depth);
         auto Result = Make<FJsonObject>();
         Result->Fields.reserve(Object.size());
         uint64 Seen = 0;
         for (const simdjson::dom::key_value_pair Field : Object)
         {
-            FJsonValuePtr Value = IsContainer(Field.value) ? Read(Field.value) : ReadScalar(Field.value);
+            FJsonValuePtr Value = IsContainer(Field.value) ? Read(Field.value, Depth + 1) : ReadScalar(Field.value);
             const std::string_view Name = Field.key;
             const uint64 Bit = uint64{1} << ((Name.size() * 7 + (Name.empty() ? 0 : JsonText::FoldCase(Name[0]))) & 63);
             if (Seen & Bit)
@@ -426,8 +421,10 @@ struct FJsonReader
         }
         case ondemand::json_type::number:
         {
+            // Every number by its text: the on-demand parser reads one with more than 19 digits and
+            // a fraction or an exponent as zero.
             double Number = 0;
-            if (!ReadNumber(Value, Number))
+            if (!ReadNumberText(Value.raw_json_token(), Number))
                 return false;
             Out = Make<FJsonValueNumber>(Number);
             return true;
@@ -605,16 +602,16 @@ bool IsBigNumber(simdjson::error_code Error)
 // The root as asked for: any value, or an object.
 bool TakeRoot(FJsonReader& Reader, simdjson::dom::element Root, FJsonValuePtr& Out)
 {
-    Out = Reader.Read(Root);
-    return true;
+    Out = Reader.Read(Root, 0);
+    return !Reader.bTooDeep;
 }
 
 bool TakeRoot(FJsonReader& Reader, simdjson::dom::element Root, FJsonObjectPtr& Out)
 {
     if (Root.type() != simdjson::dom::element_type::OBJECT)
         return false;
-    Out = Reader.ReadObject(Root.get_object().value_unsafe());
-    return true;
+    Out = Reader.ReadObject(Root.get_object().value_unsafe(), 0);
+    return !Reader.bTooDeep;
 }
 
 bool TakeRoot(FJsonValuePtr&& Root, FJsonValuePtr& Out)
