@@ -165,13 +165,19 @@ public:
         FKept() = default;
     };
 
-    explicit FJsonValueString(FString InValue) : Owned(std::move(InValue)), Text(Owned.ToStdString())
+    // A text of its own, copied.
+    explicit FJsonValueString(const FString& InValue) : bOwned(!InValue.IsEmpty()), Text(Own(InValue.ToStdString()))
     {
         Type = EJson::String;
     }
     FJsonValueString(std::string_view InText, FKept) : Text(InText) { Type = EJson::String; }
-    FJsonValueString(const FJsonValueString&) = delete; // Text may point into Owned
+    FJsonValueString(const FJsonValueString&) = delete; // Text may be its own
     FJsonValueString& operator=(const FJsonValueString&) = delete;
+    ~FJsonValueString() override
+    {
+        if (bOwned)
+            delete[] Text.data();
+    }
 
     bool TryGetString(FString& Out) const override
     {
@@ -183,7 +189,16 @@ public:
     std::string_view GetText() const { return Text; } // valid as long as this value
 
 private:
-    FString Owned;
+    static std::string_view Own(std::string_view InText)
+    {
+        if (InText.empty())
+            return {};
+        char* const Copy = new char[InText.size()];
+        std::copy(InText.begin(), InText.end(), Copy);
+        return {Copy, InText.size()};
+    }
+
+    bool bOwned = false; // in the padding after the base's members
     std::string_view Text;
 };
 
