@@ -103,10 +103,10 @@ TEST(JsonReader, BothWaysBuildTheSameModel)
 // Every number reads as the double nearest to its decimal text, whichever way the text went.
 TEST(JsonReader, NumbersReadTheSameBothWays)
 {
-    for (const char* Number : {"0", "-0.0", "1", "-17", "9007199254740993", "18446744073709551615", "0.1", "-2.5e-300",
-                               "1.7976931348623157e308", "4.9e-324", "2.2250738585072011e-308", "123456.789e-3",
-                               "1E2", "-0.000001", "1234567890123456789012.5", "12345678901234567890123e-5",
-                               "88014343980719547400719547408E+2"})
+    for (const char* Number :
+         {"0", "-0.0", "1", "-17", "9007199254740993", "18446744073709551615", "0.1", "-2.5e-300",
+          "1.7976931348623157e308", "4.9e-324", "2.2250738585072011e-308", "123456.789e-3", "1E2", "-0.000001",
+          "1234567890123456789012.5", "12345678901234567890123e-5", "88014343980719547400719547408E+2"})
     {
         const std::string Text = std::string(R"({"n": )") + Number + "}";
         const double Expected = std::strtod(Number, nullptr);

@@ -160,7 +160,7 @@ private:
     {
         if (Bytes < HugePage)
             return ::operator new(Bytes);
-        void* const Block = ::operator new(Bytes, std::align_val_t{HugePage});
+        void* const Block = ::operator new (Bytes, std::align_val_t{HugePage});
         madvise(Block, Bytes, MADV_HUGEPAGE);
         return Block;
     }
@@ -170,7 +170,7 @@ private:
         if (Bytes < HugePage)
             ::operator delete(Block);
         else
-            ::operator delete(Block, std::align_val_t{HugePage});
+            ::operator delete (Block, std::align_val_t{HugePage});
     }
 
     static size_t ClassOf(size_t Bytes) { return static_cast<size_t>(std::countr_zero(Bytes / SmallestPooled)); }
@@ -179,7 +179,6 @@ private:
     std::vector<void*> FreeBlocks[std::countr_zero(LargestBlock / SmallestPooled) + 1];
     size_t Kept = 0;
 };
-
 
 // The nodes of one parsed document, the texts of its strings and its lists share blocks of memory,
 // handed out in order and given back all at once when the last node or list is released (on
@@ -231,7 +230,8 @@ private:
         FBlock* Next;
         size_t Bytes;
     };
-    static constexpr size_t Header = (sizeof(FBlock) + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+    static constexpr size_t Header =
+        (sizeof(FBlock) + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
     // Nodes released while the document is still being built count down from here.
     static constexpr _Atomic_word Building = _Atomic_word{1} << 30;
 
@@ -474,7 +474,8 @@ private:
 
     static bool IsContainer(simdjson::dom::element Value)
     {
-        return Value.type() == simdjson::dom::element_type::OBJECT || Value.type() == simdjson::dom::element_type::ARRAY;
+        return Value.type() == simdjson::dom::element_type::OBJECT ||
+               Value.type() == simdjson::dom::element_type::ARRAY;
     }
 
     // Inline in the loops over items and fields: most values are scalars.
@@ -578,7 +579,7 @@ struct FArenaScope
     FJsonReader& Reader;
     FArenaScope(FJsonReader& InReader, size_t TextSize) : Reader(InReader)
     {
-        Reader.Arena = new FNodeArena(std::clamp<size_t>(TextSize * 4, 512, size_t{256} << 10));
+        Reader.Arena = new FNodeArena(std::clamp<size_t>(TextSize * 8, 512, FBlockPool::LargestBlock));
         Reader.bTooDeep = false;
         ListArena = Reader.Arena;
     }
@@ -642,8 +643,8 @@ bool ReadText(std::string_view Text, TOut& Out)
         if (P.Dom.max_depth() != DomDepth)
             P.Dom = MakeDomParser();
         simdjson::dom::element Root;
-        const simdjson::error_code Error = P.Dom.max_depth() != DomDepth ? simdjson::MEMALLOC
-                                                                         : P.Dom.parse(P.Pad(Text)).get(Root);
+        const simdjson::error_code Error =
+            P.Dom.max_depth() != DomDepth ? simdjson::MEMALLOC : P.Dom.parse(P.Pad(Text)).get(Root);
         if (!Error)
             bRead = TakeRoot(Reader, Root, Read);
         else if (IsBigNumber(Error))
@@ -817,7 +818,10 @@ private:
 };
 } // namespace
 
-bool FJsonSerializer::Deserialize(const FString& Text, FJsonObjectPtr& Out) { return ReadText(Text.ToStdString(), Out); }
+bool FJsonSerializer::Deserialize(const FString& Text, FJsonObjectPtr& Out)
+{
+    return ReadText(Text.ToStdString(), Out);
+}
 
 bool FJsonSerializer::Deserialize(const FString& Text, FJsonValuePtr& Out) { return ReadText(Text.ToStdString(), Out); }
 
