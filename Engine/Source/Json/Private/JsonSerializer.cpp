@@ -10,6 +10,7 @@
 #include <bit>
 #include <limits>
 #include <mutex>
+#include <new>
 #include <simdjson.h>
 #include <sys/mman.h>
 #include <vector>
@@ -324,11 +325,11 @@ void JsonListStorage::Free(void* Items)
 
 // Builds the object model from a text that simdjson's DOM parser has read and checked whole
 // (nesting limited there, but for an empty object or array one level deeper, which is refused
-// here), every list allocated once at its size. A text whose numbers
-// that parser refuses (integers beyond 64 bits, values beyond the range of a double) is read again
-// with the on-demand parser, which gives their text to ReadNumberText. Each level of objects and
-// arrays is one level of recursion, at most MaxDepth of them. A string's text is copied into the
-// document's arena, so reading a text needs no allocation of its own.
+// here), every list allocated once at its size. A text whose numbers that parser refuses
+// (integers beyond 64 bits, values beyond the range of a double) is read again with the on-demand
+// parser, which gives their text to ReadNumberText. Each level of objects and arrays is one level
+// of recursion, at most MaxDepth of them. Nodes, strings' texts and lists all go to the document's
+// arena, so reading a text needs no allocation of its own.
 struct FJsonReader
 {
     FNodeArena* Arena = nullptr;
