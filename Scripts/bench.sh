@@ -30,7 +30,7 @@ for t in $targets; do
 done
 
 python3 - "$out" <<'EOF'
-import glob, json, statistics, sys
+import glob, json, os, statistics, sys
 
 # Goals: the highest ratio ours / reference that meets the goal. For rows whose goal is a throughput
 # ("at least 0.9x the reference"), the benchmark reports time per unit of work, so the goal is 1/0.9.
@@ -116,7 +116,8 @@ STABILITY = (0.8, 1.2)
 json_rows = [r for r in order if r.startswith("JsonRead") and r + "VsNlohmann" in rows]
 if json_rows:
     print()
-    print("JSON reader's own time: just after simdjson DOM / just after nlohmann; minor page faults per batch")
+    print("JSON reader's own time: just after simdjson DOM / just after nlohmann; minor page faults per batch "
+          f"(load average {os.getloadavg()[0]:.1f} at the end)")
     print(f"{'row':28} {'median':>8} {'Q1':>8} {'Q3':>8}  {'goal':22} {'result':7} {'faults':>7} {'faults':>7}")
     for r in json_rows:
         c = counters[r]["ours"]

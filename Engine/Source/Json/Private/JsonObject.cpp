@@ -39,9 +39,6 @@ bool FJsonValueNumber::TryGetString(FString& Out) const
 
 namespace
 {
-// Objects up to this many fields are searched by scanning; larger ones keep an index.
-constexpr int32 ScanLimit = 16;
-
 std::string FoldedName(std::string_view Name)
 {
     std::string Folded(Name);
@@ -99,7 +96,7 @@ struct FJsonRelease
                 Pending.push_back(std::move(Item));
     }
 
-    static void TakeContainers(TArray<FJsonObject::FField>& Fields, std::vector<FJsonValuePtr>& Pending)
+    static void TakeContainers(TJsonList<FJsonObject::FField>& Fields, std::vector<FJsonValuePtr>& Pending)
     {
         for (FJsonObject::FField& Field : Fields)
             if (IsContainer(Field.second))
@@ -122,16 +119,19 @@ int32 FJsonObject::IndexOf(std::string_view Name) const
                 return I;
         return INDEX_NONE;
     }
-    const auto It = IndexByName.find(FoldedName(Name));
-    return It == IndexByName.end() ? INDEX_NONE : It->second;
+    const auto It = IndexByName->find(FoldedName(Name));
+    return It == IndexByName->end() ? INDEX_NONE : It->second;
 }
 
+// There is an index exactly while the object has more than ScanLimit fields.
 void FJsonObject::RebuildIndex()
 {
-    IndexByName.clear();
-    if (Fields.Num() > ScanLimit)
-        for (int32 I = 0; I < Fields.Num(); ++I)
-            IndexByName.emplace(FoldedName(Fields[I].first.ToStdString()), I);
+    IndexByName.reset();
+    if (Fields.Num() <= ScanLimit)
+        return;
+    IndexByName = std::make_unique<std::unordered_map<std::string, int32>>();
+    for (int32 I = 0; I < Fields.Num(); ++I)
+        IndexByName->emplace(FoldedName(Fields[I].first.ToStdString()), I);
 }
 
 FJsonValuePtr FJsonObject::TryGetField(const FString& Name) const
@@ -145,13 +145,23 @@ void FJsonObject::SetField(FString Name, FJsonValuePtr Value)
     if (const int32 I = IndexOf(Name.ToStdString()); I != INDEX_NONE)
         Fields[I] = {std::move(Name), std::move(Value)};
     else
-    {
-        const int32 Added = Fields.Add({std::move(Name), std::move(Value)});
-        if (Fields.Num() == ScanLimit + 1)
-            RebuildIndex();
-        else if (Fields.Num() > ScanLimit)
-            IndexByName.emplace(FoldedName(Fields[Added].first.ToStdString()), Added);
-    }
+        Indexed(Fields.Emplace(std::move(Name), std::move(Value)));
+}
+
+void FJsonObject::PutField(std::string_view Name, FJsonValuePtr&& Value)
+{
+    if (const int32 I = IndexOf(Name); I != INDEX_NONE)
+        Fields[I] = {FString(Name), std::move(Value)};
+    else
+        Indexed(Fields.Emplace(Name, std::move(Value)));
+}
+
+void FJsonObject::IndexAdded(int32 Added)
+{
+    if (Fields.Num() == ScanLimit + 1)
+        RebuildIndex();
+    else
+        IndexByName->emplace(FoldedName(Fields[Added].first.ToStdString()), Added);
 }
 
 void FJsonObject::RemoveField(const FString& Name)

@@ -10,7 +10,9 @@
 #include <bit>
 #include <limits>
 #include <mutex>
+#include <new>
 #include <simdjson.h>
+#include <sys/mman.h>
 #include <vector>
 
 namespace ondemand = simdjson::ondemand;
@@ -21,9 +23,11 @@ bool IsDigit(char C) { return C >= '0' && C <= '9'; }
 
 bool IsBlank(char C) { return C == ' ' || C == '\t' || C == '\n' || C == '\r'; }
 
-// A number token the fast path turned down: integers beyond 64 bits, and values beyond the
-// range of a double. The token must still follow the JSON number grammar. Values too large for
-// a double read as +/-infinity, values too small as zero of the same sign.
+// A number token of a text the DOM parser turned down for its numbers (integers beyond 64 bits,
+// values beyond the range of a double), read as the double nearest to it, as the DOM parser reads
+// the others. The token must follow the JSON number grammar. Values too large for a double read as
+// +/-infinity, values too small as zero of the same sign; a whole number with neither fraction nor
+// exponent is an integer, so "-0" is zero.
 bool ReadNumberText(std::string_view Token, double& Out)
 {
     while (!Token.empty() && IsBlank(Token.back()))
@@ -71,7 +75,8 @@ bool ReadNumberText(std::string_view Token, double& Out)
     const auto [Ptr, Ec] = std::from_chars(Token.data(), End, Value);
     if (Ec == std::errc() && Ptr == End)
     {
-        Out = Value;
+        const bool bInteger = IntEnd == End;
+        Out = bInteger && Value == 0 ? 0.0 : Value;
         return true;
     }
     if (Ec != std::errc::result_out_of_range)
@@ -98,18 +103,6 @@ bool ReadNumberText(std::string_view Token, double& Out)
     return true;
 }
 
-template<typename T>
-bool ReadNumber(T& Value, double& Out)
-{
-    ondemand::number Number;
-    if (Value.get_number().get(Number) == simdjson::SUCCESS)
-    {
-        Out = Number.as_double();
-        return true;
-    }
-    return ReadNumberText(Value.raw_json_token(), Out);
-}
-
 // Arena blocks of 64 KiB and more go back to this pool when their document is freed and serve
 // the next documents: the allocator would hand such blocks back to the system and take them again
 // page by page, so each large document would touch fresh pages. The pool keeps at most 32 MiB.
@@ -129,7 +122,7 @@ public:
     // Bytes is a power of two.
     void* Take(size_t Bytes)
     {
-        if (Bytes >= SmallestPooled)
+        if (Bytes >= SmallestPooled && Bytes <= LargestBlock)
         {
             const std::lock_guard Lock(Mutex);
             std::vector<void*>& Free = FreeBlocks[ClassOf(Bytes)];
@@ -141,7 +134,7 @@ public:
                 return Block;
             }
         }
-        return ::operator new(Bytes);
+        return New(Bytes);
     }
 
     void Give(void* Block, size_t Bytes)
@@ -156,10 +149,31 @@ public:
                 return;
             }
         }
-        ::operator delete(Block);
+        Delete(Block, Bytes);
     }
 
 private:
+    // Blocks of a huge page and more are aligned to it and ask the system for huge pages, which
+    // spare a large document most of its address translation misses.
+    static constexpr size_t HugePage = size_t{2} << 20;
+
+    static void* New(size_t Bytes)
+    {
+        if (Bytes < HugePage)
+            return ::operator new(Bytes);
+        void* const Block = ::operator new (Bytes, std::align_val_t{HugePage});
+        madvise(Block, Bytes, MADV_HUGEPAGE);
+        return Block;
+    }
+
+    static void Delete(void* Block, size_t Bytes)
+    {
+        if (Bytes < HugePage)
+            ::operator delete(Block);
+        else
+            ::operator delete (Block, std::align_val_t{HugePage});
+    }
+
     static size_t ClassOf(size_t Bytes) { return static_cast<size_t>(std::countr_zero(Bytes / SmallestPooled)); }
 
     std::mutex Mutex;
@@ -167,9 +181,9 @@ private:
     size_t Kept = 0;
 };
 
-// The nodes of one parsed document and the texts of its strings share blocks of memory, handed
-// out in order and given back all at once when the last node is released (on whatever thread
-// that happens).
+// The nodes of one parsed document, the texts of its strings and its lists share blocks of memory,
+// handed out in order and given back all at once when the last node or list is released (on
+// whatever thread that happens).
 class FNodeArena
 {
 public:
@@ -186,11 +200,11 @@ public:
         }
     }
 
-    // A node, released on its own later.
-    void* Allocate(size_t Size)
+    // A node or list, released on its own later.
+    void* Allocate(size_t Size, size_t Alignment)
     {
         ++Allocated;
-        return Take(Size, Align);
+        return Take(Size, Alignment);
     }
 
     // Bytes that go with the arena.
@@ -217,12 +231,12 @@ private:
         FBlock* Next;
         size_t Bytes;
     };
-    static constexpr size_t Align = alignof(std::max_align_t);
-    static constexpr size_t Header = (sizeof(FBlock) + Align - 1) & ~(Align - 1);
+    static constexpr size_t Header =
+        (sizeof(FBlock) + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
     // Nodes released while the document is still being built count down from here.
     static constexpr _Atomic_word Building = _Atomic_word{1} << 30;
 
-    void* Take(size_t Size, size_t Alignment)
+    [[gnu::always_inline]] void* Take(size_t Size, size_t Alignment)
     {
         char* P = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(Cursor) + Alignment - 1) & ~(Alignment - 1));
         if (!Cursor || P > End || static_cast<size_t>(End - P) < Size)
@@ -234,7 +248,7 @@ private:
         return P;
     }
 
-    void AddBlock(size_t Size)
+    [[gnu::noinline]] void AddBlock(size_t Size)
     {
         const size_t Bytes = std::bit_ceil(std::max(NextBlock, Size + Header));
         NextBlock = std::min(NextBlock * 2, FBlockPool::LargestBlock);
@@ -264,7 +278,7 @@ struct FArenaAllocator
     template<typename U>
     FArenaAllocator(const FArenaAllocator<U>& Other) : Arena(Other.Arena)
     {}
-    T* allocate(size_t Count) { return static_cast<T*>(Arena->Allocate(Count * sizeof(T))); }
+    T* allocate(size_t Count) { return static_cast<T*>(Arena->Allocate(Count * sizeof(T), alignof(T))); }
     void deallocate(T*, size_t) { Arena->Release(); }
     template<typename U>
     bool operator==(const FArenaAllocator<U>& Other) const
@@ -272,6 +286,9 @@ struct FArenaAllocator
         return Arena == Other.Arena;
     }
 };
+
+// The arena of the document this thread is building, which takes the lists made meanwhile.
+thread_local FNodeArena* ListArena = nullptr;
 
 DEFINE_LOG_CATEGORY_STATIC(LogJson, Log, All);
 
@@ -281,50 +298,89 @@ void LogTooDeep(const char* What)
 }
 } // namespace
 
-// Builds the object model straight from simdjson's on-demand parse. Each level of objects and
-// arrays is one level of recursion, at most MaxDepth of them: a deeper text is refused before
-// its next level is entered. Fields and items collect on stacks shared by all levels, so each
-// object and array is allocated once at its final size; a name waits there as a view of the
-// parser's copy (valid for the whole document) and is copied once, into its place in the object.
-// A string's text is copied into the document's arena, so reading a text needs no allocation.
+// A list block starts with the arena it lives in, or null for one of its own on the heap.
+void* JsonListStorage::Allocate(size_t Bytes)
+{
+    if (Bytes > std::numeric_limits<size_t>::max() - sizeof(void*))
+        throw std::bad_alloc();
+    void** Block;
+    if (FNodeArena* const Arena = ListArena)
+        Block = static_cast<void**>(Arena->Allocate(Bytes + sizeof(void*), alignof(void*)));
+    else
+        Block = static_cast<void**>(::operator new(Bytes + sizeof(void*)));
+    *Block = ListArena;
+    return Block + 1;
+}
+
+void JsonListStorage::Free(void* Items)
+{
+    if (!Items)
+        return;
+    void** const Block = static_cast<void**>(Items) - 1;
+    if (*Block)
+        static_cast<FNodeArena*>(*Block)->Release();
+    else
+        ::operator delete(Block);
+}
+
+// Builds the object model from a text that simdjson's DOM parser has read and checked whole
+// (nesting limited there, but for an empty object or array one level deeper, which is refused
+// here), every list allocated once at its size. A text whose numbers that parser refuses
+// (integers beyond 64 bits, values beyond the range of a double) is read again with the on-demand
+// parser, which gives their text to ReadNumberText. Each level of objects and arrays is one level
+// of recursion, at most MaxDepth of them. Nodes, strings' texts and lists all go to the document's
+// arena, so reading a text needs no allocation of its own.
 struct FJsonReader
 {
-    std::vector<std::pair<std::string_view, FJsonValuePtr>> FieldStack;
-    std::vector<FJsonValuePtr> ItemStack;
     FNodeArena* Arena = nullptr;
     bool bTooDeep = false;
 
-    // Reads one value, an object or array to its end.
-    bool Read(ondemand::value& Root, FJsonValuePtr& Out)
-    {
-        return Run([&] { return ReadValue(Root, Out, 0); });
-    }
-    bool Read(ondemand::object Root, FJsonObjectPtr& Out)
-    {
-        return Run([&] { return ReadObject(Root, Out, 1); });
-    }
-
-private:
-    template<typename TRead>
-    bool Run(TRead&& ReadRoot)
-    {
-        bTooDeep = false;
-        const bool bRead = ReadRoot();
-        FieldStack.clear();
-        ItemStack.clear();
-        if (bTooDeep)
-            LogTooDeep("JSON text");
-        return bRead;
-    }
-
-    template<typename T, typename... TArgs>
-    std::shared_ptr<T> Make(TArgs&&... Args)
-    {
-        return std::allocate_shared<T>(FArenaAllocator<T>(Arena), std::forward<TArgs>(Args)...);
-    }
-
     // Depth: the levels of objects and arrays around the value.
-    bool ReadValue(ondemand::value& Value, FJsonValuePtr& Out, int32 Depth)
+    FJsonValuePtr Read(simdjson::dom::element Value, int32 Depth)
+    {
+        using simdjson::dom::element_type;
+        switch (Value.type())
+        {
+        case element_type::OBJECT: return Make<FJsonValueObject>(ReadObject(Value.get_object().value_unsafe(), Depth));
+        case element_type::ARRAY:
+        {
+            Entered(Depth);
+            const simdjson::dom::array Array = Value.get_array().value_unsafe();
+            TArray<FJsonValuePtr> Items;
+            Items.reserve(Array.size());
+            for (const simdjson::dom::element Item : Array)
+                Items.push_back(IsContainer(Item) ? Read(Item, Depth + 1) : ReadScalar(Item));
+            return Make<FJsonValueArray>(std::move(Items));
+        }
+        default: return ReadScalar(Value);
+        }
+    }
+
+    // Fields in the order first seen; a repeated name replaces the value in place, as setting a
+    // field does. Only a name whose length and first letter (in either case) came before is
+    // looked for among the fields already read.
+    FJsonObjectPtr ReadObject(simdjson::dom::object Object, int32 Depth)
+    {
+        Entered(Depth);
+        auto Result = Make<FJsonObject>();
+        Result->Fields.reserve(Object.size());
+        uint64 Seen = 0;
+        for (const simdjson::dom::key_value_pair Field : Object)
+        {
+            FJsonValuePtr Value = IsContainer(Field.value) ? Read(Field.value, Depth + 1) : ReadScalar(Field.value);
+            const std::string_view Name = Field.key;
+            const uint64 Bit = uint64{1} << ((Name.size() * 7 + (Name.empty() ? 0 : JsonText::FoldCase(Name[0]))) & 63);
+            if (Seen & Bit)
+                Result->PutField(Name, std::move(Value));
+            else
+                Result->AddNewField(Name, std::move(Value));
+            Seen |= Bit;
+        }
+        return Result;
+    }
+
+    // The on-demand reading. Depth: the levels of objects and arrays around the value.
+    bool Read(ondemand::value& Value, FJsonValuePtr& Out, int32 Depth)
     {
         ondemand::json_type Type;
         if (Value.type().get(Type))
@@ -343,22 +399,33 @@ private:
         case ondemand::json_type::array:
         {
             ondemand::array Array;
-            return !Entered(Depth) && !Value.get_array().get(Array) && ReadArray(Array, Out, Depth + 1);
+            if (Entered(Depth) || Value.get_array().get(Array))
+                return false;
+            TArray<FJsonValuePtr> Items;
+            for (auto Item : Array)
+            {
+                FJsonValuePtr Read;
+                if (Item.error() || !this->Read(Item.value_unsafe(), Read, Depth + 1))
+                    return false;
+                Items.push_back(std::move(Read));
+            }
+            Out = Make<FJsonValueArray>(std::move(Items));
+            return true;
         }
         case ondemand::json_type::string:
         {
             std::string_view Text;
             if (Value.get_string().get(Text))
                 return false;
-            char* const Kept = Arena->AllocateText(Text.size());
-            std::copy(Text.begin(), Text.end(), Kept);
-            Out = Make<FJsonValueString>(std::string_view(Kept, Text.size()), FJsonValueString::FKept());
+            Out = MakeString(Text);
             return true;
         }
         case ondemand::json_type::number:
         {
+            // Every number by its text: the on-demand parser reads one with more than 19 digits and
+            // a fraction or an exponent as zero.
             double Number = 0;
-            if (!ReadNumber(Value, Number))
+            if (!ReadNumberText(Value.raw_json_token(), Number))
                 return false;
             Out = Make<FJsonValueNumber>(Number);
             return true;
@@ -383,6 +450,58 @@ private:
         return false;
     }
 
+    bool ReadObject(ondemand::object Object, FJsonObjectPtr& Out, int32 Depth)
+    {
+        auto Result = Make<FJsonObject>();
+        for (auto Entry : Object)
+        {
+            std::string_view Key;
+            FJsonValuePtr Value;
+            if (Entry.error() || Entry.value_unsafe().unescaped_key().get(Key) ||
+                !Read(Entry.value_unsafe().value(), Value, Depth))
+                return false;
+            Result->PutField(Key, std::move(Value));
+        }
+        Out = std::move(Result);
+        return true;
+    }
+
+private:
+    template<typename T, typename... TArgs>
+    std::shared_ptr<T> Make(TArgs&&... Args)
+    {
+        return std::allocate_shared<T>(FArenaAllocator<T>(Arena), std::forward<TArgs>(Args)...);
+    }
+
+    static bool IsContainer(simdjson::dom::element Value)
+    {
+        return Value.type() == simdjson::dom::element_type::OBJECT ||
+               Value.type() == simdjson::dom::element_type::ARRAY;
+    }
+
+    // Inline in the loops over items and fields: most values are scalars.
+    [[gnu::always_inline]] FJsonValuePtr ReadScalar(simdjson::dom::element Value)
+    {
+        using simdjson::dom::element_type;
+        switch (Value.type())
+        {
+        case element_type::STRING: return MakeString(Value.get_string().value_unsafe());
+        case element_type::INT64: return Make<FJsonValueNumber>(static_cast<double>(Value.get_int64().value_unsafe()));
+        case element_type::UINT64:
+            return Make<FJsonValueNumber>(static_cast<double>(Value.get_uint64().value_unsafe()));
+        case element_type::DOUBLE: return Make<FJsonValueNumber>(Value.get_double().value_unsafe());
+        case element_type::BOOL: return Make<FJsonValueBoolean>(Value.get_bool().value_unsafe());
+        default: return Make<FJsonValueNull>();
+        }
+    }
+
+    FJsonValuePtr MakeString(std::string_view Text)
+    {
+        char* const Kept = Arena->AllocateText(Text.size());
+        std::copy(Text.begin(), Text.end(), Kept);
+        return Make<FJsonValueString>(std::string_view(Kept, Text.size()), FJsonValueString::FKept());
+    }
+
     // True (refused) when an object or array inside Depth levels would pass the limit.
     bool Entered(int32 Depth)
     {
@@ -391,89 +510,31 @@ private:
         bTooDeep = true;
         return true;
     }
-
-    bool ReadArray(ondemand::array Array, FJsonValuePtr& Out, int32 Depth)
-    {
-        const size_t Base = ItemStack.size();
-        for (auto Item : Array)
-        {
-            FJsonValuePtr Read;
-            if (Item.error() || !ReadValue(Item.value_unsafe(), Read, Depth))
-                return false;
-            ItemStack.push_back(std::move(Read));
-        }
-        TArray<FJsonValuePtr> Items(std::make_move_iterator(ItemStack.begin() + static_cast<std::ptrdiff_t>(Base)),
-                                    std::make_move_iterator(ItemStack.end()));
-        ItemStack.resize(Base);
-        Out = Make<FJsonValueArray>(std::move(Items));
-        return true;
-    }
-
-    // Fields in the order first seen; a repeated name (in any letter case) replaces the value in
-    // place, as setting a field does.
-    bool ReadObject(ondemand::object Object, FJsonObjectPtr& Out, int32 Depth)
-    {
-        const size_t Base = FieldStack.size();
-        auto Result = Make<FJsonObject>();
-        bool bIndexed = false; // past the scan limit, fields go to the object itself
-        for (auto Entry : Object)
-        {
-            std::string_view Key;
-            FJsonValuePtr Read;
-            if (Entry.error() || Entry.value_unsafe().unescaped_key().get(Key) ||
-                !ReadValue(Entry.value_unsafe().value(), Read, Depth))
-                return false;
-            if (bIndexed)
-            {
-                Result->SetField(FString(Key), std::move(Read));
-                continue;
-            }
-            bool bReplaced = false;
-            for (size_t I = Base; I < FieldStack.size(); ++I)
-                if (JsonText::SameName(FieldStack[I].first, Key))
-                {
-                    FieldStack[I] = {Key, std::move(Read)};
-                    bReplaced = true;
-                    break;
-                }
-            if (bReplaced)
-                continue;
-            FieldStack.emplace_back(Key, std::move(Read));
-            if (FieldStack.size() - Base > ScanLimit)
-            {
-                Result->Fields.reserve((FieldStack.size() - Base) * 2);
-                MoveFields(Base, *Result);
-                Result->RebuildIndex();
-                bIndexed = true;
-            }
-        }
-        if (!bIndexed)
-        {
-            Result->Fields.reserve(FieldStack.size() - Base);
-            MoveFields(Base, *Result);
-        }
-        Out = std::move(Result);
-        return true;
-    }
-
-    void MoveFields(size_t Base, FJsonObject& Object)
-    {
-        for (size_t I = Base; I < FieldStack.size(); ++I)
-            Object.Fields.emplace_back(std::piecewise_construct, std::forward_as_tuple(FieldStack[I].first),
-                                       std::forward_as_tuple(std::move(FieldStack[I].second)));
-        FieldStack.resize(Base);
-    }
-
-    static constexpr size_t ScanLimit = 16;
 };
 
 namespace
 {
-// One parser per thread keeps its buffers between calls, and so does the padded copy of the
-// text that simdjson reads ahead in.
+// Texts up to this size leave the parsers' buffers in place for the next ones on the thread.
+constexpr size_t KeptTextBytes = size_t{4} << 20;
+
+// The DOM parser counts the document itself as a level.
+constexpr size_t DomDepth = FJsonSerializer::MaxDepth + 1;
+
+// Its nesting limit is ours; it stays unset (and the parser unused) when the memory was not there.
+simdjson::dom::parser MakeDomParser()
+{
+    simdjson::dom::parser Parser;
+    if (Parser.allocate(simdjson::dom::MINIMAL_DOCUMENT_CAPACITY, DomDepth))
+        return simdjson::dom::parser();
+    return Parser;
+}
+
+// One set of parsers per thread keeps its buffers between calls, and so does the padded copy of
+// the text that simdjson reads ahead in.
 struct FThreadParser
 {
-    ondemand::parser Parser;
+    simdjson::dom::parser Dom = MakeDomParser();
+    ondemand::parser OnDemand;
     FJsonReader Reader;
     std::unique_ptr<char[]> Buffer;
     size_t Capacity = 0;
@@ -494,6 +555,17 @@ struct FThreadParser
         P = Buffer.get();
         return simdjson::padded_string_view(P, Length, Length + simdjson::SIMDJSON_PADDING);
     }
+
+    // After a large text, its buffers go.
+    void Done(size_t TextBytes)
+    {
+        if (TextBytes <= KeptTextBytes)
+            return;
+        Dom = MakeDomParser();
+        OnDemand = ondemand::parser();
+        Buffer.reset();
+        Capacity = 0;
+    }
 };
 
 FThreadParser& ThreadParser()
@@ -508,16 +580,99 @@ struct FArenaScope
     FJsonReader& Reader;
     FArenaScope(FJsonReader& InReader, size_t TextSize) : Reader(InReader)
     {
-        Reader.Arena = new FNodeArena(std::clamp<size_t>(TextSize * 4, 512, size_t{256} << 10));
+        Reader.Arena = new FNodeArena(std::clamp<size_t>(TextSize * 8, 512, FBlockPool::LargestBlock));
+        Reader.bTooDeep = false;
+        ListArena = Reader.Arena;
     }
     ~FArenaScope()
     {
+        ListArena = nullptr;
         Reader.Arena->Seal();
         Reader.Arena = nullptr;
+        if (Reader.bTooDeep)
+            LogTooDeep("JSON text");
     }
 };
 
 bool AtEnd(ondemand::document& Document) { return Document.current_location().error() == simdjson::OUT_OF_BOUNDS; }
+
+bool IsBigNumber(simdjson::error_code Error)
+{
+    return Error == simdjson::NUMBER_ERROR || Error == simdjson::NUMBER_OUT_OF_RANGE;
+}
+
+// The root as asked for: any value, or an object.
+bool TakeRoot(FJsonReader& Reader, simdjson::dom::element Root, FJsonValuePtr& Out)
+{
+    Out = Reader.Read(Root, 0);
+    return !Reader.bTooDeep;
+}
+
+bool TakeRoot(FJsonReader& Reader, simdjson::dom::element Root, FJsonObjectPtr& Out)
+{
+    if (Root.type() != simdjson::dom::element_type::OBJECT)
+        return false;
+    Out = Reader.ReadObject(Root.get_object().value_unsafe(), 0);
+    return !Reader.bTooDeep;
+}
+
+bool TakeRoot(FJsonValuePtr&& Root, FJsonValuePtr& Out)
+{
+    Out = std::move(Root);
+    return true;
+}
+
+bool TakeRoot(FJsonValuePtr&& Root, FJsonObjectPtr& Out)
+{
+    if (Root->Type != EJson::Object)
+        return false;
+    Out = static_cast<FJsonValueObject&>(*Root).Value;
+    return true;
+}
+
+// Reads one whole text with the DOM parser, or on demand where it refuses a number. False, with
+// Out untouched, for a text that is not one JSON value of Out's kind.
+template<typename TOut>
+bool ReadText(std::string_view Text, TOut& Out)
+{
+    FThreadParser& P = ThreadParser();
+    TOut Read;
+    bool bRead = false;
+    {
+        const FArenaScope Scope(P.Reader, Text.size());
+        FJsonReader& Reader = P.Reader;
+        if (P.Dom.max_depth() != DomDepth)
+            P.Dom = MakeDomParser();
+        simdjson::dom::element Root;
+        const simdjson::error_code Error =
+            P.Dom.max_depth() != DomDepth ? simdjson::MEMALLOC : P.Dom.parse(P.Pad(Text)).get(Root);
+        if (!Error)
+            bRead = TakeRoot(Reader, Root, Read);
+        else if (IsBigNumber(Error))
+        {
+            // The on-demand reader takes scalars only inside a container: a lone value is read as
+            // the one item of an array around it.
+            size_t First = 0;
+            while (First < Text.size() && IsBlank(Text[First]))
+                ++First;
+            const bool bContainer = First < Text.size() && (Text[First] == '{' || Text[First] == '[');
+            ondemand::document Document;
+            ondemand::value Value;
+            FJsonValuePtr Whole;
+            const TArray<FJsonValuePtr>* Items = nullptr;
+            bRead = !P.OnDemand.iterate(bContainer ? P.Pad(Text) : P.Pad(Text, "[", "]")).get(Document) &&
+                    !Document.get_value().get(Value) && Reader.Read(Value, Whole, 0) && AtEnd(Document) &&
+                    (bContainer || (Whole->TryGetArray(Items) && Items->Num() == 1));
+            bRead = bRead && TakeRoot(bContainer ? std::move(Whole) : FJsonValuePtr((*Items)[0]), Read);
+        }
+        else
+            Reader.bTooDeep = Error == simdjson::DEPTH_ERROR;
+    }
+    P.Done(Text.size());
+    if (bRead)
+        Out = std::move(Read);
+    return bRead;
+}
 
 bool IsShortValue(const FJsonValuePtr& V) { return !V || (V->Type != EJson::Array && V->Type != EJson::Object); }
 
@@ -666,45 +821,10 @@ private:
 
 bool FJsonSerializer::Deserialize(const FString& Text, FJsonObjectPtr& Out)
 {
-    FThreadParser& P = ThreadParser();
-    const FArenaScope Scope(P.Reader, Text.ToStdString().size());
-    ondemand::document Document;
-    ondemand::object Root;
-    FJsonObjectPtr Read;
-    if (P.Parser.iterate(P.Pad(Text.ToStdString())).get(Document) || Document.get_object().get(Root) ||
-        !P.Reader.Read(Root, Read) || !AtEnd(Document))
-        return false;
-    Out = std::move(Read);
-    return true;
+    return ReadText(Text.ToStdString(), Out);
 }
 
-bool FJsonSerializer::Deserialize(const FString& Text, FJsonValuePtr& Out)
-{
-    // The reader takes scalars only inside a container: a lone value is read as the one item of
-    // an array around it.
-    const std::string& S = Text.ToStdString();
-    size_t First = 0;
-    while (First < S.size() && IsBlank(S[First]))
-        ++First;
-    const bool bContainer = First < S.size() && (S[First] == '{' || S[First] == '[');
-    FThreadParser& P = ThreadParser();
-    const FArenaScope Scope(P.Reader, S.size());
-    ondemand::document Document;
-    ondemand::value Root;
-    FJsonValuePtr Read;
-    if (P.Parser.iterate(bContainer ? P.Pad(S) : P.Pad(S, "[", "]")).get(Document) || Document.get_value().get(Root) ||
-        !P.Reader.Read(Root, Read) || !AtEnd(Document))
-        return false;
-    if (!bContainer)
-    {
-        const TArray<FJsonValuePtr>* Items = nullptr;
-        if (!Read->TryGetArray(Items) || Items->Num() != 1)
-            return false;
-        Read = (*Items)[0];
-    }
-    Out = std::move(Read);
-    return true;
-}
+bool FJsonSerializer::Deserialize(const FString& Text, FJsonValuePtr& Out) { return ReadText(Text.ToStdString(), Out); }
 
 bool FJsonSerializer::Serialize(const FJsonObjectPtr& Object, FString& Out)
 {

@@ -1,5 +1,6 @@
 #pragma once
 #include "JsonValue.h"
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -13,13 +14,18 @@ public:
     using FField = std::pair<FString, FJsonValuePtr>;
 
     FJsonObject() = default;
-    FJsonObject(const FJsonObject&) = default; // shares the values
+    FJsonObject(const FJsonObject& Other) : Fields(Other.Fields) { RebuildIndex(); } // shares the values
     FJsonObject(FJsonObject&&) = default;
-    FJsonObject& operator=(const FJsonObject&) = default;
+    FJsonObject& operator=(const FJsonObject& Other)
+    {
+        Fields = Other.Fields;
+        RebuildIndex();
+        return *this;
+    }
     FJsonObject& operator=(FJsonObject&&) = default;
     ~FJsonObject(); // frees models of any depth without deep recursion
 
-    const TArray<FField>& GetFields() const { return Fields; }
+    const TJsonList<FField>& GetFields() const { return Fields; }
     int32 Num() const { return Fields.Num(); }
 
     FJsonValuePtr TryGetField(const FString& Name) const; // null when absent
@@ -55,10 +61,24 @@ public:
 private:
     friend struct FJsonReader;
     friend struct FJsonRelease;
+    // Objects up to this many fields are searched by scanning; larger ones keep an index.
+    static constexpr int32 ScanLimit = 16;
+
     int32 IndexOf(std::string_view Name) const;
+    // SetField for the reader: the name is copied once, into its place.
+    void PutField(std::string_view Name, FJsonValuePtr&& Value);
+    // The same for a name that no field has yet, in any letter case.
+    void AddNewField(std::string_view Name, FJsonValuePtr&& Value) { Indexed(Fields.Emplace(Name, std::move(Value))); }
+    // The index after a field was added.
+    void Indexed(int32 Added)
+    {
+        if (Fields.Num() > ScanLimit)
+            IndexAdded(Added);
+    }
+    void IndexAdded(int32 Added);
     void RebuildIndex();
-    TArray<FField> Fields;
-    // Lower-case names (as FString compares them) to positions, kept once an object is large
+    TJsonList<FField> Fields;
+    // Lower-case names (as FString compares them) to positions, made once an object is large
     // enough that scanning would cost more.
-    std::unordered_map<std::string, int32> IndexByName;
+    std::unique_ptr<std::unordered_map<std::string, int32>> IndexByName;
 };

@@ -1,7 +1,10 @@
 #pragma once
 #include "CoreMinimal.h"
+#include <algorithm>
 #include <memory>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 class FJsonObject;
 class FJsonValue;
@@ -19,6 +22,100 @@ enum class EJson : uint8
 
 using FJsonValuePtr = std::shared_ptr<FJsonValue>;
 using FJsonObjectPtr = std::shared_ptr<FJsonObject>;
+
+// Storage of the model's lists (array items, object fields): while the reader builds a document on
+// this thread, in that document's memory, which then lives as long as the list; otherwise on the
+// heap. Each block records where it came from, so whatever thread frees a list frees it rightly.
+namespace JsonListStorage
+{
+void* Allocate(size_t Bytes);
+void Free(void* Block);
+} // namespace JsonListStorage
+
+template<typename T>
+struct TJsonListAllocator
+{
+    static_assert(alignof(T) <= alignof(void*), "list blocks are aligned for pointers");
+    using value_type = T;
+    using is_always_equal = std::true_type;
+
+    TJsonListAllocator() = default;
+    template<typename U>
+    TJsonListAllocator(const TJsonListAllocator<U>&)
+    {}
+    T* allocate(size_t Count) { return static_cast<T*>(JsonListStorage::Allocate(Count * sizeof(T))); }
+    void deallocate(T* Block, size_t) { JsonListStorage::Free(Block); }
+    template<typename U>
+    bool operator==(const TJsonListAllocator<U>&) const
+    {
+        return true;
+    }
+};
+
+// The engine's array interface (as TArray has it) over the model's list storage.
+template<typename T>
+class TJsonList : public std::vector<T, TJsonListAllocator<T>>
+{
+    using Base = std::vector<T, TJsonListAllocator<T>>;
+
+public:
+    using Base::Base;
+    TJsonList() = default;
+
+    int32 Num() const { return static_cast<int32>(this->size()); }
+    bool IsValidIndex(int32 I) const { return I >= 0 && I < Num(); }
+    int32 Add(const T& V)
+    {
+        this->push_back(V);
+        return Num() - 1;
+    }
+    int32 Add(T&& V)
+    {
+        this->push_back(std::move(V));
+        return Num() - 1;
+    }
+    template<typename... A>
+    int32 Emplace(A&&... Args)
+    {
+        this->emplace_back(std::forward<A>(Args)...);
+        return Num() - 1;
+    }
+    int32 AddUnique(const T& V)
+    {
+        int32 I = Find(V);
+        return I != INDEX_NONE ? I : Add(V);
+    }
+    void Insert(const T& V, int32 Index) { this->insert(this->begin() + Index, V); }
+    void Append(const TJsonList& O) { this->insert(this->end(), O.begin(), O.end()); }
+    int32 Find(const T& V) const
+    {
+        auto It = std::find(this->begin(), this->end(), V);
+        return It == this->end() ? INDEX_NONE : static_cast<int32>(It - this->begin());
+    }
+    bool Contains(const T& V) const { return Find(V) != INDEX_NONE; }
+    int32 Remove(const T& V)
+    {
+        auto Old = Num();
+        this->erase(std::remove(this->begin(), this->end(), V), this->end());
+        return Old - Num();
+    }
+    void RemoveAt(int32 Index) { this->erase(this->begin() + Index); }
+    void Empty() { this->clear(); }
+    void SetNum(int32 N) { this->resize(static_cast<size_t>(N)); }
+    T& Last() { return this->back(); }
+    const T& Last() const { return this->back(); }
+    T* GetData() { return this->data(); }
+    const T* GetData() const { return this->data(); }
+};
+
+// An array of values is a TArray as everywhere, kept in the model's list storage.
+template<>
+class TArray<FJsonValuePtr> : public TJsonList<FJsonValuePtr>
+{
+public:
+    using TJsonList::TJsonList;
+    TArray() = default;
+};
 
 // One JSON value. The TryGet reads convert between kinds as the engine does: a number reads
 // as the bool "not zero" and as its decimal text, a bool as the number 1 or 0 and as "true" or
@@ -68,13 +165,19 @@ public:
         FKept() = default;
     };
 
-    explicit FJsonValueString(FString InValue) : Owned(std::move(InValue)), Text(Owned.ToStdString())
+    // A text of its own, copied.
+    explicit FJsonValueString(const FString& InValue) : bOwned(!InValue.IsEmpty()), Text(Own(InValue.ToStdString()))
     {
         Type = EJson::String;
     }
     FJsonValueString(std::string_view InText, FKept) : Text(InText) { Type = EJson::String; }
-    FJsonValueString(const FJsonValueString&) = delete; // Text may point into Owned
+    FJsonValueString(const FJsonValueString&) = delete; // Text may be its own
     FJsonValueString& operator=(const FJsonValueString&) = delete;
+    ~FJsonValueString() override
+    {
+        if (bOwned)
+            delete[] Text.data();
+    }
 
     bool TryGetString(FString& Out) const override
     {
@@ -86,7 +189,16 @@ public:
     std::string_view GetText() const { return Text; } // valid as long as this value
 
 private:
-    FString Owned;
+    static std::string_view Own(std::string_view InText)
+    {
+        if (InText.empty())
+            return {};
+        char* const Copy = new char[InText.size()];
+        std::copy(InText.begin(), InText.end(), Copy);
+        return {Copy, InText.size()};
+    }
+
+    bool bOwned = false; // in the padding after the base's members
     std::string_view Text;
 };
 
