@@ -1,7 +1,9 @@
 #include "BoardView.h"
 #include "BoardGeometry.h"
+#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -186,6 +188,13 @@ TArray<FString> FBoardView::Render(const ABoardManager* Board, const FOptions& O
     while (!Header.empty() && Header.back() == ' ')
         Header.pop_back();
     Lines.Add(FString(Header));
+    // Each square's cell looked up once (the first cell of a square, as FindCell answers).
+    std::vector<const ACellActor*> CellAt(std::size_t(std::max(W, 0)) * std::size_t(std::max(H, 0)), nullptr);
+    for (const ACellActor* Cell : Board->Cells)
+        if (const ASquareActor* Square = Cell ? Cell->SquareActor : nullptr;
+            Square && Square->Column >= 0 && Square->Column < W && Square->Row >= 0 && Square->Row < H)
+            if (const ACellActor*& At = CellAt[std::size_t(Square->Row) * W + Square->Column]; !At)
+                At = Cell;
     for (int32 I = 0; I < H; ++I)
     {
         const int32 Row = RowAt(I);
@@ -193,7 +202,7 @@ TArray<FString> FBoardView::Render(const ABoardManager* Board, const FOptions& O
         for (int32 J = 0; J < W; ++J)
         {
             const int32 Column = ColumnAt(J);
-            const ACellActor* Cell = Board->FindCell(Column, Row);
+            const ACellActor* Cell = CellAt[std::size_t(Row) * W + Column];
             const ASquareActor* Square = Cell ? Cell->SquareActor : nullptr;
             const AGhostActor* G = Cell ? Cell->GhostActor : nullptr;
             const auto Shown = Square ? V.Highlights.find(Square) : V.Highlights.end();

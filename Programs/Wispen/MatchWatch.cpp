@@ -105,7 +105,9 @@ TArray<FString> FMatchWatch::Update(UWorld* World, int32 GazeSquareId)
     ReadSeat(L, GazeSquareId);
     ReadTurn(L);
     ReadScore(L);
-    const FGhostSquares Ghosts = ReadGhostSquares(L);
+    // Where the ghosts stand matters only to the items: while none is in play or just ended, no walk.
+    const bool bItems = !Active.empty() || (L.Items && L.Items->items.Num() > 0);
+    const FGhostSquares Ghosts = bItems ? ReadGhostSquares(L) : FGhostSquares();
     ReadItems(L, Ghosts, Told);
     GhostSquares = Ghosts;
     ReadAiming(L);

@@ -421,19 +421,24 @@ bool AWispenGameManager::CheckPlayerReach(APlayerBattleState* P, int32 GoalType)
     if (!P)
         return false;
     if (Board)
+    {
+        TArray<BoardRules::FSquare> Squares;
+        Squares.reserve(Board->Cells.Num());
         for (ACellActor* Cell : Board->Cells)
+            Squares.Add(SquareFacts(Cell));
+        for (const BoardRules::FSquare& Ghost : Squares)
         {
-            const BoardRules::FSquare Ghost = SquareFacts(Cell);
             if (!Ghost.bGhost || Ghost.GhostOwner != P->PlayerId)
                 continue;
-            for (ACellActor* Goal : Board->Cells)
-                if (const EReachReason Reason = BoardRules::GoalReach(Ghost, SquareFacts(Goal), GoalType);
+            for (const BoardRules::FSquare& Goal : Squares)
+                if (const EReachReason Reason = BoardRules::GoalReach(Ghost, Goal, GoalType);
                     Reason != EReachReason::None)
                 {
                     P->ReachReason = Reason;
                     return true;
                 }
         }
+    }
     const EReachReason Reason = BoardRules::CountReach(P->KillBlueNum, P->DeathRedNum, WinKillBlueNum, WinDeathRedNum);
     if (Reason == EReachReason::None)
         return false;

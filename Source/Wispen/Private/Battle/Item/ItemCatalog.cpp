@@ -17,7 +17,11 @@ const FItemInfo* ItemCatalog::ByKey(char Key)
     return nullptr;
 }
 
-FString ItemCatalog::KeyRange() { return FString::Printf("%c-%c", std::begin(Items)->Key, std::rbegin(Items)->Key); }
+FString ItemCatalog::KeyRange()
+{
+    static const FString Range = FString::Printf("%c-%c", std::begin(Items)->Key, std::rbegin(Items)->Key);
+    return Range;
+}
 
 FString ItemCatalog::NameOf(int32 ItemType)
 {
