@@ -5,11 +5,12 @@
 #include <set>
 #include <vector>
 
-// Thin engine-style containers over the standard library.
-template<typename T>
-class TArray : public std::vector<T>
+// Thin engine-style containers over the standard library. An array's storage may come from an
+// allocator of its own (the JSON model keeps its lists in its documents' blocks).
+template<typename T, typename Alloc = std::allocator<T>>
+class TArray : public std::vector<T, Alloc>
 {
-    using Base = std::vector<T>;
+    using Base = std::vector<T, Alloc>;
 
 public:
     using Base::Base;

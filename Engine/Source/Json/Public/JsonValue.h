@@ -52,68 +52,18 @@ struct TJsonListAllocator
     }
 };
 
-// The engine's array interface (as TArray has it) over the model's list storage.
+// The engine's array over the model's list storage.
 template<typename T>
-class TJsonList : public std::vector<T, TJsonListAllocator<T>>
-{
-    using Base = std::vector<T, TJsonListAllocator<T>>;
-
-public:
-    using Base::Base;
-    TJsonList() = default;
-
-    int32 Num() const { return static_cast<int32>(this->size()); }
-    bool IsValidIndex(int32 I) const { return I >= 0 && I < Num(); }
-    int32 Add(const T& V)
-    {
-        this->push_back(V);
-        return Num() - 1;
-    }
-    int32 Add(T&& V)
-    {
-        this->push_back(std::move(V));
-        return Num() - 1;
-    }
-    template<typename... A>
-    int32 Emplace(A&&... Args)
-    {
-        this->emplace_back(std::forward<A>(Args)...);
-        return Num() - 1;
-    }
-    int32 AddUnique(const T& V)
-    {
-        int32 I = Find(V);
-        return I != INDEX_NONE ? I : Add(V);
-    }
-    void Insert(const T& V, int32 Index) { this->insert(this->begin() + Index, V); }
-    void Append(const TJsonList& O) { this->insert(this->end(), O.begin(), O.end()); }
-    int32 Find(const T& V) const
-    {
-        auto It = std::find(this->begin(), this->end(), V);
-        return It == this->end() ? INDEX_NONE : static_cast<int32>(It - this->begin());
-    }
-    bool Contains(const T& V) const { return Find(V) != INDEX_NONE; }
-    int32 Remove(const T& V)
-    {
-        auto Old = Num();
-        this->erase(std::remove(this->begin(), this->end(), V), this->end());
-        return Old - Num();
-    }
-    void RemoveAt(int32 Index) { this->erase(this->begin() + Index); }
-    void Empty() { this->clear(); }
-    void SetNum(int32 N) { this->resize(static_cast<size_t>(N)); }
-    T& Last() { return this->back(); }
-    const T& Last() const { return this->back(); }
-    T* GetData() { return this->data(); }
-    const T* GetData() const { return this->data(); }
-};
+using TJsonList = TArray<T, TJsonListAllocator<T>>;
 
 // An array of values is a TArray as everywhere, kept in the model's list storage.
 template<>
 class TArray<FJsonValuePtr> : public TJsonList<FJsonValuePtr>
 {
+    using Base = TJsonList<FJsonValuePtr>;
+
 public:
-    using TJsonList::TJsonList;
+    using Base::Base;
     TArray() = default;
 };
 
